@@ -1,0 +1,20 @@
+#pragma once
+// The one game the program plays: the current position, the history of
+// positions since the start (or the last anchor) and both clocks.
+// history[i] is the position after move i; in steady state
+// history[move_number] equals the current position and later entries are a
+// redo tail.
+
+#include <vector>
+
+#include "board/clock.h"
+#include "board/position.h"
+
+namespace korvi {
+
+struct Game : Position {
+    std::vector<Position> history;
+    Clock clock;
+};
+
+}  // namespace korvi

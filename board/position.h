@@ -1,0 +1,53 @@
+#pragma once
+// Positions: a Board with what is needed to play on it (hashes, komi, ko,
+// move bookkeeping, playout scratch), and a Position that adds the hash
+// histories for the superko test. Positions are values: the search, the
+// playouts and the tools work on copies; only the Game owns the real one.
+
+#include <cstdint>
+#include <vector>
+
+#include "board/board.h"
+
+namespace korvi {
+
+// The tactical phase of the playout policy can offer up to 32 candidates.
+constexpr int kPlayoutScratch = 32;
+
+struct RouletteEntry {
+    int32_t vertex;
+    int32_t cumulative_weight;
+};
+
+// What a playout copies and plays on. Trivially copyable: copies are block moves.
+struct PlayoutPosition : Board {
+    uint64_t hash;     // full position hash (stones, prisoners, side, passes)
+    uint64_t ko_hash;  // stones only, for positional superko
+    float komi;
+    int32_t handicap;  // scoring adds it to the komi
+    int32_t passes;    // consecutive passes, 0..4
+    int32_t ko_vertex; // banned single-stone ko retake, -1 none (0 after init: off-board)
+    uint64_t move_number;
+    int32_t last_move;       // vertex, -1 pass, -2 resign; 0 after init
+    int32_t prev_last_move;
+    int32_t candidates[kPlayoutScratch];
+    RouletteEntry roulette[kPlayoutScratch];
+};
+
+// A position with its history of hashes since initialisation (oldest first,
+// current last): the element of the game history and of the record tree.
+struct Position : PlayoutPosition {
+    std::vector<uint64_t> ko_hash_history;
+    std::vector<uint64_t> hash_history;
+
+    // Every field zero, empty histories (a history entry made by resizing).
+    Position() : PlayoutPosition() {}
+};
+
+// Fresh position of size N with the given komi; both histories hold its hashes.
+void init_position(Position& position, int size, float komi);
+
+// Plays colour at vertex (-1/-2 pass) with hashes and appends both hashes.
+void position_play(Position& position, int colour, int vertex);
+
+}  // namespace korvi
