@@ -123,7 +123,8 @@ int korvi_main(int argc, char** argv) {
     // 7. Process-wide objects: pattern weights, playout tables, network.
 
     // 8. The game: 19x19, komi 7.5, ten minutes absolute.
-    Game* game = new Game();
+    // Lives until the process ends, like every process-wide object.
+    static Game* const game = new Game();
     game_construct(*game);
 
     // 9. Commands until quit, exit or the end of input.
