@@ -3,9 +3,14 @@
 #include <cblas.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "network/symmetry.h"
 #include "network/weights.h"
@@ -17,37 +22,44 @@ namespace {
 constexpr int N = kNetBoardSize;
 constexpr int P = kNetPoints;
 
-// One row (19 values) of a plane shifted by dx, zero where x + dx leaves the board.
-inline void shifted_row(const float* src, int dx, float* dst) {
-    if (dx >= 0) {
-        std::memcpy(dst, src + dx, sizeof(float) * (N - dx));
-        std::fill(dst + N - dx, dst + N, 0.0f);
-    } else {
-        std::fill(dst, dst - dx, 0.0f);
-        std::memcpy(dst - dx, src, sizeof(float) * (N + dx));
-    }
+// exp for x <= 0, branch-free so the ELU sweep vectorises: range reduction
+// by ln 2 in two parts and a degree-6 polynomial (float accuracy, a few ulp).
+// Below -87 the result stays near 0, where ELU is -1 anyway.
+#if defined(__SSE2__)
+inline __m128 exp_nonpositive(__m128 x) {
+    x = _mm_max_ps(x, _mm_set1_ps(-87.0f));
+    const __m128 n = _mm_cvtepi32_ps(_mm_cvtps_epi32(_mm_mul_ps(x, _mm_set1_ps(1.44269504f))));
+    __m128 r = _mm_sub_ps(x, _mm_mul_ps(n, _mm_set1_ps(0.693359375f)));
+    r = _mm_add_ps(r, _mm_mul_ps(n, _mm_set1_ps(2.12194440e-4f)));
+    __m128 p = _mm_set1_ps(1.9875691500e-4f);
+    p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(1.3981999507e-3f));
+    p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(8.3334519073e-3f));
+    p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(4.1665795894e-2f));
+    p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(1.6666665459e-1f));
+    p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(5.0000001201e-1f));
+    const __m128 e = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(p, r), r), r), _mm_set1_ps(1.0f));
+    const __m128i scale =
+        _mm_slli_epi32(_mm_add_epi32(_mm_cvtps_epi32(n), _mm_set1_epi32(127)), 23);
+    return _mm_mul_ps(e, _mm_castsi128_ps(scale));
 }
+#endif
 
-// exp for x <= 0, branch-free so the ELU sweep vectorises. Range reduction by
-// ln 2 in two parts and a degree-6 polynomial (float accuracy, a few ulp);
-// below -87 the result flushes towards 0, where ELU is -1 anyway.
-inline float exp_nonpositive(float x) {
-    x = std::max(x, -87.0f);
-    const float round_magic = 12582912.0f;  // 1.5 * 2^23: adding it rounds to an integer
-    const float n = (x * 1.44269504f + round_magic) - round_magic;
-    float r = x - n * 0.693359375f;
-    r = r + n * 2.12194440e-4f;
-    float p = 1.9875691500e-4f;
-    p = p * r + 1.3981999507e-3f;
-    p = p * r + 8.3334519073e-3f;
-    p = p * r + 4.1665795894e-2f;
-    p = p * r + 1.6666665459e-1f;
-    p = p * r + 5.0000001201e-1f;
-    const float e = p * r * r + r + 1.0f;
-    const int32_t bits = (static_cast<int32_t>(n) + 127) << 23;
-    float scale;
-    std::memcpy(&scale, &bits, sizeof scale);
-    return e * scale;
+// Copies the planes into a zero-bordered buffer (the border of width r is
+// never written, so it stays zero), so every column-matrix row is a run of
+// fixed-length copies without edge tests.
+template <int K>
+void im2col_fixed(const float* in, int channels, float* columns, float* padded) {
+    constexpr int R = K / 2;
+    constexpr int W = N + 2 * R;
+    float* dst = columns;
+    for (int c = 0; c < channels; ++c) {
+        const float* plane = in + size_t(c) * P;
+        for (int y = 0; y < N; ++y) std::memcpy(padded + (y + R) * W + R, plane + y * N, sizeof(float) * N);
+        for (int ky = 0; ky < K; ++ky)
+            for (int kx = 0; kx < K; ++kx, dst += P)
+                for (int y = 0; y < N; ++y)
+                    std::memcpy(dst + y * N, padded + (y + ky) * W + kx, sizeof(float) * N);
+    }
 }
 
 struct Scratch {
@@ -56,35 +68,39 @@ struct Scratch {
     std::vector<float> columns = std::vector<float>(size_t(kColumnRows3) * P);
 };
 
+// Zero-bordered planes for im2col, one per filter size, per thread.
+float* padded_plane(int k) {
+    thread_local std::vector<float> padded3(size_t(N + 2) * (N + 2), 0.0f);
+    thread_local std::vector<float> padded5(size_t(N + 4) * (N + 4), 0.0f);
+    return k == 3 ? padded3.data() : padded5.data();
+}
+
 }  // namespace
 
 void bias_elu(float* plane, int n, float bias) {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 b = _mm_set1_ps(bias);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (; i + 4 <= n; i += 4) {
+        const __m128 v = _mm_add_ps(_mm_loadu_ps(plane + i), b);
+        const __m128 negative = _mm_sub_ps(exp_nonpositive(_mm_min_ps(v, zero)), one);
+        const __m128 positive = _mm_cmpgt_ps(v, zero);
+        _mm_storeu_ps(plane + i, _mm_or_ps(_mm_and_ps(positive, v), _mm_andnot_ps(positive, negative)));
+    }
+#endif
+    for (; i < n; ++i) {
         const float v = plane[i] + bias;
-        const float negative = exp_nonpositive(std::min(v, 0.0f)) - 1.0f;
-        plane[i] = v > 0.0f ? v : negative;
+        plane[i] = v > 0.0f ? v : std::expm1(v);
     }
 }
 
 void im2col(const float* in, int channels, int k, float* columns) {
-    const int r = k / 2;
-    float* dst = columns;
-    for (int c = 0; c < channels; ++c) {
-        const float* plane = in + size_t(c) * P;
-        for (int ky = 0; ky < k; ++ky) {
-            const int dy = ky - r;
-            for (int kx = 0; kx < k; ++kx, dst += P) {
-                const int dx = kx - r;
-                for (int y = 0; y < N; ++y) {
-                    const int sy = y + dy;
-                    if (sy < 0 || sy >= N)
-                        std::fill(dst + y * N, dst + y * N + N, 0.0f);
-                    else
-                        shifted_row(plane + sy * N, dx, dst + y * N);
-                }
-            }
-        }
-    }
+    if (k == 3)
+        im2col_fixed<3>(in, channels, columns, padded_plane(3));
+    else
+        im2col_fixed<5>(in, channels, columns, padded_plane(5));
 }
 
 void im2col_3x3(const float* in, float* columns) { im2col(in, kFilters, 3, columns); }

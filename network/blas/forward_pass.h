@@ -10,7 +10,7 @@ namespace korvi {
 constexpr int kColumnRows3 = 128 * 9;   // 1152
 constexpr int kColumnRows5 = 24 * 25;   // 600
 
-// Zero-padded column matrix of a k x k filter (k odd) over `channels` planes:
+// Zero-padded column matrix of a k x k filter (k = 3 or 5, unchecked) over `channels` planes:
 // row c*k*k + ky*k + kx, column y*19 + x holds in[c][y+ky-k/2][x+kx-k/2].
 void im2col(const float* in, int channels, int k, float* columns);
 void im2col_3x3(const float* in, float* columns);  // 128 planes
