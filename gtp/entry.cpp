@@ -8,6 +8,7 @@
 #include <boost/program_options.hpp>
 #include <boost/thread/thread.hpp>
 
+#include "board/board.h"
 #include "board/clock.h"
 #include "board/game.h"
 #include "board/options.h"
@@ -61,6 +62,7 @@ void command_loop(Game& game, bool gtp_mode) {
     std::string line;
     for (;;) {
         if (!gtp_mode) {
+            display_position(game);
             display_clocks(game.clock);
             std::fputs("Korvi: ", stdout);
         }
@@ -119,13 +121,14 @@ int korvi_main(int argc, char** argv) {
     // 5. Streams.
     prepare_streams();
 
-    // 6. Position-hash key tables, before anything hashes a position.
+    // 6. The position-hash key tables are compile-time constants: nothing to fill.
     // 7. Process-wide objects: pattern weights, playout tables, network.
 
     // 8. The game: 19x19, komi 7.5, ten minutes absolute.
     // Lives until the process ends, like every process-wide object.
     static Game* const game = new Game();
     game_construct(*game);
+    init_game(*game, 19);
 
     // 9. Commands until quit, exit or the end of input.
     command_loop(*game, gtp_mode);

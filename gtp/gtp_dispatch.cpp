@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "gtp/board_commands.h"
 #include "gtp/gtp_call.h"
 #include "gtp/gtp_line.h"
 #include "gtp/gtp_reply.h"
@@ -38,14 +39,14 @@ const CommandEntry kCommands[] = {
     {"quit", Match::kWhole, kReply, gtp_quit},
     {"known_command", Match::kWord, kReply, gtp_known_command},
     {"list_commands", Match::kWord, kReply, gtp_list_commands},
-    {"boardsize", Match::kWord, kReply, nullptr},
-    {"clear_board", Match::kWord, kReply, nullptr},
-    {"komi", Match::kWord, kReply, nullptr},
-    {"play", Match::kWord, kReply, nullptr},
+    {"boardsize", Match::kWord, kReply, gtp_boardsize},
+    {"clear_board", Match::kWord, kReply, gtp_clear_board},
+    {"komi", Match::kWord, kReply, gtp_komi},
+    {"play", Match::kWord, kReply, gtp_play},
     {"genmove", Match::kWord, kReply, nullptr},
     {"kgs-genmove_cleanup", Match::kWord, kReply, nullptr},
-    {"undo", Match::kWord, kReply, nullptr},
-    {"showboard", Match::kWord, kReply, nullptr},
+    {"undo", Match::kWord, kReply, gtp_undo},
+    {"showboard", Match::kWord, kReply, gtp_showboard},
     {"mc_score", Match::kWord, kReply, nullptr},
     {"final_score", Match::kWord, kReply, nullptr},
     {"final_status_list", Match::kWord, kReply, nullptr},
@@ -59,7 +60,7 @@ const CommandEntry kCommands[] = {
     {"place_free_handicap", Match::kWord, kReply, nullptr},
     {"set_free_handicap", Match::kWord, kReply, nullptr},
     {"loadsgf", Match::kWord, kReply, nullptr},
-    {"kgs-chat", Match::kWord, kReply, nullptr},
+    {"kgs-chat", Match::kWord, kReply, gtp_kgs_chat},
     {"kgs-time_settings", Match::kWord, kReply, nullptr},
     {"tune", Match::kWord, kNoReply, nullptr},
     {"genetune", Match::kWord, kReply, nullptr},
