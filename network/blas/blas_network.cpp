@@ -1,0 +1,43 @@
+// The processor back end of network/network.h.
+
+#include <cblas.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "network/blas/forward_pass.h"
+#include "network/network.h"
+#include "network/softmax.h"
+#include "network/weights.h"
+
+namespace korvi {
+
+NeuralNetwork& init_network() {
+    // Parallelism comes from the search threads, each running whole passes;
+    // splitting one product over threads would only add synchronisation.
+    static NeuralNetwork* network = [] {
+        openblas_set_num_threads(1);
+        std::fprintf(stderr, "BLAS Core: %s\n", openblas_get_corename());
+        return new NeuralNetwork{};
+    }();
+    return *network;
+}
+
+std::vector<ScoredMove> forward_symmetry(NeuralNetwork&, const PlayoutPosition& position,
+                                         const InputPlanes& planes, int symmetry) {
+    thread_local std::vector<float> input(size_t(kNetInputPlanes) * kNetPoints);
+    thread_local std::vector<float> output(size_t(kOutputPlanes) * kNetPoints);
+    thread_local std::vector<float> probabilities(kNetPoints);
+
+    const SymmetryTable& table = symmetry_table();
+    const int16_t* take = table.point[symmetry];
+    for (int p = 0; p < kNetInputPlanes; ++p) {
+        float* plane = input.data() + size_t(p) * kNetPoints;
+        for (int i = 0; i < kNetPoints; ++i) plane[i] = plane_test(planes[p], take[i]) ? 1.0f : 0.0f;
+    }
+    forward_pass(network_weights(), input.data(), output.data());
+    softmax(output.data(), probabilities.data(), kNetPoints);
+    return scored_empty_points(position, probabilities.data(), symmetry);
+}
+
+}  // namespace korvi
