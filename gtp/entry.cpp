@@ -12,6 +12,7 @@
 #include "board/clock.h"
 #include "board/game.h"
 #include "board/options.h"
+#include "board/pattern3x3.h"
 #include "gtp/gtp_dispatch.h"
 
 namespace po = boost::program_options;
@@ -122,7 +123,9 @@ int korvi_main(int argc, char** argv) {
     prepare_streams();
 
     // 6. The position-hash key tables are compile-time constants: nothing to fill.
-    // 7. Process-wide objects: pattern weights, playout tables, network.
+    // 7. Process-wide objects, in this order: pattern weights, playout
+    // tables, network (made even under --nonets).
+    playout_tables_instance();
 
     // 8. The game: 19x19, komi 7.5, ten minutes absolute.
     // Lives until the process ends, like every process-wide object.
