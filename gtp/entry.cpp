@@ -52,11 +52,14 @@ void prepare_streams() {
     std::cout.setf(std::ios::unitbuf);
     std::cerr.setf(std::ios::unitbuf);
     std::cin.setf(std::ios::unitbuf);
-    // Unbuffered standard input keeps every waiting byte visible to the
-    // zero-timeout input test that ends pondering.
     std::setbuf(stdout, nullptr);
     std::setbuf(stderr, nullptr);
+#if !defined(_WIN32)
+    // Unbuffered standard input keeps every waiting byte visible to the
+    // zero-timeout input test that ends pondering. The Windows input test
+    // looks at the console or pipe itself, so its buffer may stay.
     std::setbuf(stdin, nullptr);
+#endif
 }
 
 void command_loop(Game& game, bool gtp_mode) {

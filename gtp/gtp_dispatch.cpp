@@ -13,8 +13,6 @@ namespace korvi {
 
 namespace {
 
-using GtpHandler = void (*)(GtpCall&);
-
 enum class Match {
     kWhole,  // the command text is exactly the name
     kWord,   // the name, alone or followed by a blank and arguments
@@ -96,17 +94,17 @@ void report_failure(GtpCall& call, bool replies, const char* message) {
     }
 }
 
-void run(const CommandEntry& entry, GtpCall& call) {
+}  // namespace
+
+void gtp_run_handler(GtpHandler handler, GtpCall& call, bool replies) {
     try {
-        entry.handler(call);
+        handler(call);
     } catch (const std::exception& e) {
-        report_failure(call, entry.replies, e.what());
+        report_failure(call, replies, e.what());
     } catch (...) {
-        report_failure(call, entry.replies, "internal error");
+        report_failure(call, replies, "internal error");
     }
 }
-
-}  // namespace
 
 bool gtp_execute(Game& game, const std::string& line) {
     const std::string cleaned = gtp_clean_line(line);
@@ -124,7 +122,7 @@ bool gtp_execute(Game& game, const std::string& line) {
         gtp_fail(call, "unknown command");
         return true;
     }
-    run(*entry, call);
+    gtp_run_handler(entry->handler, call, entry->replies);
     return entry->handler != gtp_quit;
 }
 
