@@ -28,8 +28,11 @@ struct CommandEntry {
 constexpr bool kReply = true;
 constexpr bool kNoReply = false;
 
-// Tested top to bottom; the first entry that matches wins, so the order
-// matters only where one name could begin another's text.
+// Tested top to bottom; the first entry that matches wins. A command that is
+// not built yet has a null handler and answers "unknown command"; building
+// it means writing its handler (gtp/<topic>_commands.h) and naming it in its
+// row here. Commands are kept in this order although whole-word matching
+// makes it matter only for names with a common first word.
 const CommandEntry kCommands[] = {
     {"protocol_version", Match::kWhole, kReply, gtp_protocol_version},
     {"name", Match::kWhole, kReply, gtp_name},
