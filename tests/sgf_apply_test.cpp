@@ -129,7 +129,7 @@ TEST(SgfApply, SetupStonesAndSideToMove) {
         {"SZ[19]AB[dd][pp]PL[B]", 2, 0, kBlack},
         {"SZ[19]AW[dd]PL[W]", 0, 1, kWhite},
         {"SZ[19]AB[dd]PL[x]", 1, 0, kWhite},
-        {"SZ[19]AB[dd][]", 1, 0, kWhite},  // an empty point is a pass of black
+        {"SZ[19]AB[dd][]", 1, 0, kBlack},  // an empty point is a pass: the turn flips back
         // Property order in the text does not matter: SZ comes first.
         {"AB[aa]SZ[9]", 1, 0, kWhite},
         {"SZ[9]B[ee]", 0, 0, kBlack},  // the root's own move is never played
