@@ -8,6 +8,7 @@
 #include "sgf/record_loading.h"
 #include "sgf/sgf_error.h"
 #include "sgf/sgf_point.h"
+#include "board_invariants.h"
 
 namespace korvi {
 namespace {
@@ -133,6 +134,8 @@ TEST(SgfApply, SetupStonesAndSideToMove) {
         // Property order in the text does not matter: SZ comes first.
         {"AB[aa]SZ[9]", 1, 0, kWhite},
         {"SZ[9]B[ee]", 0, 0, kBlack},  // the root's own move is never played
+        // Setup stones capture like moves (AW after AB): the corner stone is gone.
+        {"SZ[9]AW[ab][ba]AB[aa]PL[W]", 0, 2, kWhite},
     };
     for (const SetupCase& c : cases) {
         GameRecordNode root;
@@ -144,6 +147,9 @@ TEST(SgfApply, SetupStonesAndSideToMove) {
         EXPECT_EQ(stones[kBlack], c.black) << c.text;
         EXPECT_EQ(stones[kWhite], c.white) << c.text;
         EXPECT_EQ(p.to_move, c.to_move) << c.text;
+        // PL too leaves a hash that names the position.
+        EXPECT_EQ(korvi::testing::position_invariant_violation(p), "") << c.text;
+        EXPECT_EQ(p.hash_history.back(), p.hash) << c.text;
     }
     GameRecordNode root;
     load_game_text(root, "SZ[9]KM[0.5]HA[2]AB[cc][gg]");
