@@ -205,3 +205,43 @@ TEST(SgfApply, PositionsAreBoundedByThePlayLimit) {
 
 }  // namespace
 }  // namespace korvi
+
+namespace korvi {
+namespace {
+
+// Garbled records: whatever the bytes, loading ends normally or with an
+// SgfError, and a tree that loads holds sound positions on its main line.
+TEST(SgfApply, GarbledRecordsFailCleanly) {
+    const std::string alphabet = "();[]\\ \nBWABAWPLSZKMHAGMaesttz19.-\xc3\xa9";
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    const std::string base = "GM[1]SZ[9]KM[6.5]AB[cc][gg];W[ee];B[dd](;W[ce];B[ec])(;W[tt];B[])";
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = round % 3 ? base : "";
+        const int edits = 1 + static_cast<int>(next() % 12);
+        for (int e = 0; e < edits; ++e) {
+            const size_t where = text.empty() ? 0 : next() % (text.size() + 1);
+            const char c = alphabet[next() % alphabet.size()];
+            if (next() % 3 == 0 && where < text.size()) {
+                text.erase(where, 1);
+            } else {
+                text.insert(where, 1, c);
+            }
+        }
+        GameRecordNode root;
+        try {
+            load_game_text(root, text);
+        } catch (const SgfError&) {
+            continue;
+        }
+        const GameRecordNode* node = &root;
+        while ((node = first_child_node(*node)))
+            ASSERT_EQ(korvi::testing::position_invariant_violation(node->position), "") << text;
+    }
+}
+
+}  // namespace
+}  // namespace korvi
