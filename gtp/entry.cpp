@@ -11,6 +11,7 @@
 #include "board/clock.h"
 #include "board/game.h"
 #include "board/options.h"
+#include "board/pattern_weights.h"
 #include "gtp/gtp_dispatch.h"
 
 namespace po = boost::program_options;
@@ -121,6 +122,7 @@ int korvi_main(int argc, char** argv) {
 
     // 6. Position-hash key tables, before anything hashes a position.
     // 7. Process-wide objects: pattern weights, playout tables, network.
+    pattern_weights_instance();
 
     // 8. The game: 19x19, komi 7.5, ten minutes absolute.
     // Lives until the process ends, like every process-wide object.
