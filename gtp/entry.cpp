@@ -13,6 +13,7 @@
 #include "board/game.h"
 #include "board/options.h"
 #include "board/pattern3x3.h"
+#include "board/pattern_weights.h"
 #include "gtp/gtp_dispatch.h"
 
 namespace po = boost::program_options;
@@ -128,6 +129,7 @@ int korvi_main(int argc, char** argv) {
     // 6. The position-hash key tables are compile-time constants: nothing to fill.
     // 7. Process-wide objects, in this order: pattern weights, playout
     // tables, network (made even under --nonets).
+    pattern_weights_instance();
     playout_tables_instance();
 
     // 8. The game: 19x19, komi 7.5, ten minutes absolute.
