@@ -1,6 +1,10 @@
 #pragma once
 // Both players' clocks in centiseconds, the time stamps all timing uses, and
 // the thinking budget of one move.
+//
+// Settings are not validated: zero or negative values reach the rules as they
+// are. All arithmetic on them is done in 64 bits and saturated to the 32-bit
+// range, so no setting can overflow or divide by zero.
 
 #include <cstdint>
 
@@ -8,15 +12,17 @@ namespace korvi {
 
 struct Game;
 
-// A point in time. Linux builds: seconds and microseconds; the Windows build
-// keeps a millisecond tick in `seconds` (see platform/).
+// A point in time. Linux builds: seconds and microseconds of a monotonic
+// clock, so durations never jump with the wall clock; the Windows build keeps
+// a millisecond tick in `seconds` (see platform/).
 struct TimeStamp {
     int64_t seconds = 0;
     int64_t microseconds = 0;
 };
 
 void timestamp_now(TimeStamp& stamp);
-// Absolute time between two stamps in centiseconds.
+// Absolute time between two stamps in centiseconds (truncated), saturated at
+// the largest int32.
 int32_t timestamp_diff_cs(const TimeStamp& start, const TimeStamp& end);
 
 struct Clock {
@@ -31,5 +37,29 @@ struct Clock {
     bool in_byo[2];
     TimeStamp start[2];
 };
+
+// The lag allowance kept back from every budget: 2 seconds.
+constexpr int32_t kClockLag = 200;
+// Budget with byo-yomi time but neither stones nor periods: 31 days.
+constexpr int32_t kUnlimitedBudget = 267840000;
+
+// Stores the settings and restarts both colours (start stamps taken now,
+// black first); moves_expected from the game's board size.
+void clock_set(Game& game, int32_t main_time, int32_t byo_time, int32_t byo_stones,
+               int32_t byo_periods);
+// Both colours back to the stored settings. A colour with no main time starts
+// in byo-yomi with a full byo-yomi time. Start stamps and moves_expected stay.
+void clock_reset(Clock& clock);
+// time_left: remaining = time; a non-zero stone count means byo-yomi and sets
+// the stones (Canadian) or periods (Japanese) left.
+void clock_adjust(Clock& clock, int colour, int32_t time, int32_t stones);
+// "Black time: hh:mm:ss[, ...]" and the white line, then an empty line, on
+// standard error.
+void display_clocks(const Clock& clock);
+// Thinking budget of one move for colour, in centiseconds; first stores
+// moves_expected = size * size / 5 (a 2x2 board's 0 counts as 1 in divisions).
+int32_t clock_budget(Game& game, int colour);
+// Charges `used` centiseconds to colour and moves it through byo-yomi.
+void clock_charge(Clock& clock, int colour, int32_t used);
 
 }  // namespace korvi

@@ -17,4 +17,9 @@ struct Game : Position {
     Clock clock;
 };
 
+// Empty history, the current position left for init_game; the clock gets its
+// defaults (ten minutes absolute, 25 stones, 72 moves expected) and both
+// start stamps are taken now.
+void game_construct(Game& game);
+
 }  // namespace korvi

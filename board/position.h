@@ -48,6 +48,10 @@ struct Position : PlayoutPosition {
 void init_position(Position& position, int size, float komi);
 
 // Plays colour at vertex (-1/-2 pass) with hashes and appends both hashes.
+// A resign is recorded as a pass; the game layer marks it as resign.
 void position_play(Position& position, int colour, int vertex);
+
+// A pass (quick_pass), then both new hashes appended to the histories.
+void position_pass(Position& position);
 
 }  // namespace korvi

@@ -1,0 +1,155 @@
+#include "board/clock.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+
+#include "board/game.h"
+
+namespace korvi {
+
+namespace {
+
+int32_t saturate(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+// A 2x2 board expects 0 moves; spreading the time over one move is the
+// closest sensible reading.
+int64_t divisor(int32_t moves_expected) { return moves_expected > 0 ? moves_expected : 1; }
+
+int32_t moves_expected_for(int size) { return saturate(int64_t{size} * size / 5); }
+
+void restart_colour(Clock& clock, int c) {
+    clock.in_byo[c] = clock.main_time <= 0;
+    clock.remaining[c] = clock.in_byo[c] ? clock.byo_time : clock.main_time;
+    clock.stones_left[c] = clock.byo_stones;
+    clock.periods_left[c] = clock.byo_periods;
+}
+
+void print_colour(const Clock& clock, int c) {
+    const int32_t rem = clock.remaining[c];
+    const int32_t hours = rem / 360000;
+    const int32_t minutes = (rem / 100 % 3600) / 60;
+    const int32_t seconds = (rem / 100 % 3600) % 60;
+    std::fprintf(stderr, "%s time: %02d:%02d:%02d", c == 0 ? "Black" : "White", hours, minutes,
+                 seconds);
+    if (clock.in_byo[c]) {
+        if (clock.byo_stones) {
+            std::fprintf(stderr, ", %d stones left", clock.stones_left[c]);
+        } else if (clock.byo_periods) {
+            std::fprintf(stderr, ", %d period(s) of %d seconds left", clock.periods_left[c],
+                         clock.byo_time / 100);
+        }
+    }
+    std::fprintf(stderr, "\n");
+}
+
+}  // namespace
+
+void timestamp_now(TimeStamp& stamp) {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    stamp.seconds = ts.tv_sec;
+    stamp.microseconds = ts.tv_nsec / 1000;
+}
+
+int32_t timestamp_diff_cs(const TimeStamp& start, const TimeStamp& end) {
+    // Seconds far apart could overflow the product; such a span saturates anyway.
+    const int64_t ds = std::clamp<int64_t>(end.seconds - start.seconds, -(int64_t{1} << 40),
+                                           int64_t{1} << 40);
+    const int64_t cs = ds * 100 + (end.microseconds - start.microseconds) / 10000;
+    return saturate(cs < 0 ? -cs : cs);
+}
+
+void clock_set(Game& game, int32_t main_time, int32_t byo_time, int32_t byo_stones,
+               int32_t byo_periods) {
+    Clock& clock = game.clock;
+    clock.main_time = main_time;
+    clock.byo_time = byo_time;
+    clock.byo_stones = byo_stones;
+    clock.byo_periods = byo_periods;
+    clock_reset(clock);
+    timestamp_now(clock.start[0]);
+    timestamp_now(clock.start[1]);
+    clock.moves_expected = moves_expected_for(game.board_size);
+}
+
+void clock_reset(Clock& clock) {
+    restart_colour(clock, 0);
+    restart_colour(clock, 1);
+}
+
+void clock_adjust(Clock& clock, int colour, int32_t time, int32_t stones) {
+    clock.remaining[colour] = time;
+    if (stones != 0) clock.in_byo[colour] = true;
+    if (clock.byo_stones) {
+        clock.stones_left[colour] = stones;
+    } else if (clock.byo_periods) {
+        clock.periods_left[colour] = stones;
+    }
+}
+
+void display_clocks(const Clock& clock) {
+    print_colour(clock, 0);
+    print_colour(clock, 1);
+    std::fprintf(stderr, "\n");
+}
+
+int32_t clock_budget(Game& game, int colour) {
+    Clock& clock = game.clock;
+    clock.moves_expected = moves_expected_for(game.board_size);
+    const int64_t me = divisor(clock.moves_expected);
+    const int64_t rem = clock.remaining[colour];
+    const int64_t byo = clock.byo_time;
+    int64_t b;
+    if (clock.byo_time == 0) {
+        b = (rem - kClockLag) / me;
+    } else if (clock.byo_stones == 0 && clock.byo_periods == 0) {
+        return kUnlimitedBudget;
+    } else if (clock.in_byo[colour]) {
+        if (clock.byo_stones) {
+            b = (rem - kClockLag) / clock.byo_stones;
+        } else {
+            b = byo + (byo * (int64_t{clock.periods_left[colour]} - 1) - kClockLag) / me - kClockLag;
+        }
+    } else if (clock.byo_stones) {
+        const int64_t q = byo / clock.byo_stones;
+        b = q + (rem + q - kClockLag) / me - kClockLag;
+    } else {
+        b = byo + (rem + byo * (int64_t{clock.periods_left[colour]} - 1) - kClockLag) / me -
+            kClockLag;
+    }
+    return saturate(std::min(std::max<int64_t>(b, 0), rem));
+}
+
+void clock_charge(Clock& clock, int colour, int32_t used) {
+    const int c = colour;
+    clock.remaining[c] = saturate(int64_t{clock.remaining[c]} - used);
+    if (clock.in_byo[c]) {
+        if (clock.byo_stones) {
+            clock.stones_left[c] = saturate(int64_t{clock.stones_left[c]} - 1);
+            if (clock.stones_left[c] <= 0) {
+                clock.stones_left[c] = clock.byo_stones;
+                clock.remaining[c] = clock.byo_time;
+            } else if (clock.byo_periods) {
+                clock.remaining[c] = clock.byo_time;
+            }
+        } else if (clock.byo_periods) {
+            // Running out of periods is not fatal: play goes on at byo_time a move.
+            if (used > clock.byo_time) {
+                clock.periods_left[c] = saturate(int64_t{clock.periods_left[c]} - 1);
+            }
+            clock.remaining[c] = clock.byo_time;
+        }
+    } else if (clock.remaining[c] <= 0) {
+        clock.remaining[c] = clock.byo_time;
+        clock.stones_left[c] = clock.byo_stones;
+        clock.periods_left[c] = clock.byo_periods;
+        clock.in_byo[c] = true;
+    }
+}
+
+}  // namespace korvi

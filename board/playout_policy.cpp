@@ -1,0 +1,305 @@
+#include "board/playout_policy.h"
+
+#include <cstdint>
+
+#include "board/placement.h"
+
+namespace korvi {
+
+namespace {
+
+// Indexed by a liberty count capped at 8 (8 also when no such string
+// touches the point): own strings in atari make a move urgent (saving
+// them), opponent strings in atari or with two liberties even more so.
+constexpr uint32_t kOwnLibertyFactor[9] = {1, 4, 1, 1, 1, 1, 1, 1, 1};
+constexpr uint32_t kOppLibertyFactor[9] = {1, 14, 12, 1, 1, 1, 1, 1, 1};
+constexpr uint32_t kFarMoveFactor = 20;
+constexpr uint32_t kTacticalThreshold = 255;
+constexpr int kRandomBudgetDivisor = 64;
+constexpr int kSelfAtariShift = 6;  // self-atari weight divided by 64
+
+inline int liberties_at(const Board& b, int v) { return b.string_liberties[b.string_id[v]]; }
+
+inline int empty_neighbours(const Board& b, int v) { return (b.neighbour_counts[v] >> 8) & 7; }
+
+// The first empty orthogonal neighbour of the string through `stone`,
+// walking its stones from `stone`. The string must have a liberty.
+int string_liberty(const Board& b, int stone) {
+    int s = stone;
+    do {
+        for (int d = 0; d < 4; ++d) {
+            const int n = s + b.dir4[d];
+            if (b.square[n] == kEmpty) return n;
+        }
+        s = b.next_stone[s];
+    } while (s != stone);
+    return -1;
+}
+
+inline void append_candidate(PlayoutPosition& pos, int& count, int v) {
+    if (count < kPlayoutScratch) pos.candidates[count++] = v;
+}
+
+inline bool is_near(const Board& b, int last, int p) {
+    for (int d = 0; d < 8; ++d)
+        if (p == last + b.dir8[d]) return true;
+    return false;
+}
+
+inline void place(PlayoutPosition& pos, int colour, int v) {
+    pos.ko_vertex = place_stone_fast(pos, colour, v);
+    pos.passes = 0;
+    pos.prev_last_move = pos.last_move;
+    pos.last_move = v;
+    ++pos.move_number;
+    pos.to_move = 1 - colour;
+}
+
+inline void pass(PlayoutPosition& pos) {
+    pos.passes = pos.passes < 4 ? pos.passes + 1 : 4;
+    pos.prev_last_move = pos.last_move;
+    pos.last_move = kPass;
+    ++pos.move_number;
+    pos.to_move = 1 - pos.to_move;
+}
+
+// The tactical phase: fills the candidate list and the roulette. Returns the
+// chosen vertex, or -1 when the random phase must decide.
+int tactical_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table, int c) {
+    const int opp = 1 - c;
+    const int last = pos.last_move;
+    int count = 0;
+
+    // 1. Liberties of strings the opponent could not save last move.
+    for (int p : pos.capture_points) {
+        if (pos.square[p] != kEmpty) continue;
+        for (int d = 0; d < 4; ++d) {
+            const int n = p + pos.dir4[d];
+            if (pos.square[n] == opp && liberties_at(pos, n) < 2) {
+                append_candidate(pos, count, p);
+                break;
+            }
+        }
+    }
+    pos.capture_points.clear();
+
+    // 2. Own strings put in atari by the last move: extend, or capture a
+    // neighbouring string that is itself in atari.
+    for (int d = 0; d < 4; ++d) {
+        const int g = last + pos.dir4[d];
+        if (pos.square[g] != c || liberties_at(pos, g) >= 2) continue;
+        const int liberty = string_liberty(pos, g);
+        bool offered = false;
+        if (!playout_self_atari(pos, liberty, c)) {
+            append_candidate(pos, count, liberty);
+            offered = true;
+        }
+        int seen[4];
+        int seen_count = 0;
+        int s = g;
+        do {
+            for (int e = 0; e < 4; ++e) {
+                const int n = s + pos.dir4[e];
+                if (pos.square[n] != opp || liberties_at(pos, n) >= 2) continue;
+                const int root = pos.string_id[n];
+                bool known = false;
+                for (int k = 0; k < seen_count; ++k) known |= seen[k] == root;
+                if (known || seen_count >= 4) continue;
+                seen[seen_count++] = root;
+                append_candidate(pos, count, string_liberty(pos, n));
+                offered = true;
+            }
+            s = pos.next_stone[s];
+        } while (s != g);
+        // Lost for now; the opponent's next move is offered the capture.
+        if (!offered) pos.capture_points.push_back(liberty);
+    }
+
+    // 3. Points around the last stone that are not self-ataris.
+    for (int d = 0; d < 8; ++d) {
+        const int q = last + pos.dir8[d];
+        if (pos.square[q] == kEmpty && !playout_self_atari(pos, q, c))
+            append_candidate(pos, count, q);
+    }
+
+    // 4. Nothing but the ko point: no draw.
+    bool any = false;
+    for (int i = 0; i < count; ++i) any |= pos.candidates[i] != pos.ko_vertex;
+    if (!any) return -1;
+
+    // 5. Weights; only clearly better than a plain 1.0 next to the last
+    // stone enters the roulette.
+    int entries = 0;
+    uint32_t total = 0;
+    for (int i = 0; i < count; ++i) {
+        const int p = pos.candidates[i];
+        if (p == pos.ko_vertex) continue;
+        uint32_t w = table[pattern3x3_code(pos, p)];
+        int own_lib = 8, opp_lib = 8;
+        for (int d = 0; d < 4; ++d) {
+            const int n = p + pos.dir4[d];
+            const int sq = pos.square[n];
+            if (sq > kWhite) continue;
+            const int libs = liberties_at(pos, n);
+            if (sq == c) {
+                if (libs < own_lib) own_lib = libs;
+            } else if (libs < opp_lib) {
+                opp_lib = libs;
+            }
+        }
+        w *= kOwnLibertyFactor[own_lib] * kOppLibertyFactor[opp_lib];
+        if (!is_near(pos, last, p)) w *= kFarMoveFactor;
+        if (w > kTacticalThreshold) {
+            total += w;
+            pos.roulette[entries].vertex = p;
+            pos.roulette[entries].cumulative_weight = static_cast<int32_t>(total);
+            ++entries;
+        }
+    }
+
+    // 6. The draw is made even for an empty roulette.
+    const uint32_t r = random_next(rng);
+    if (entries == 0) return -1;
+    const uint32_t pick = static_cast<uint32_t>((static_cast<uint64_t>(total) * r) >> 32);
+    for (int i = 0; i < entries; ++i)
+        if (static_cast<uint32_t>(pos.roulette[i].cumulative_weight) > pick)
+            return pos.roulette[i].vertex;
+    return pos.roulette[entries - 1].vertex;
+}
+
+// The random phase: max(1, E / 64) walks, each from a random point of the
+// empty list in a random direction to the first acceptable point.
+int random_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table, int c) {
+    const int empties = pos.empty_count;
+    int budget = empties / kRandomBudgetDivisor;
+    int entries = 0;
+    uint32_t total = 0;
+    do {
+        const int start = static_cast<int>(random_below(rng, static_cast<uint32_t>(empties)));
+        const bool down = (random_next(rng) >> 31) != 0;
+        int found = -1;
+        if (down) {
+            for (int i = start; i >= 0 && found < 0; --i)
+                if (playout_move_ok(pos, c, pos.empty_list[i], true)) found = pos.empty_list[i];
+            for (int i = empties - 1; i > start && found < 0; --i)
+                if (playout_move_ok(pos, c, pos.empty_list[i], true)) found = pos.empty_list[i];
+        } else {
+            for (int i = start; i < empties && found < 0; ++i)
+                if (playout_move_ok(pos, c, pos.empty_list[i], true)) found = pos.empty_list[i];
+            for (int i = 0; i < start && found < 0; ++i)
+                if (playout_move_ok(pos, c, pos.empty_list[i], true)) found = pos.empty_list[i];
+        }
+        // The position does not change between walks: a failed walk fails
+        // on the first try.
+        if (found < 0) return -1;
+        uint32_t w = table[pattern3x3_code(pos, found)];
+        if (playout_self_atari(pos, found, c)) w >>= kSelfAtariShift;
+        if (w == 0) w = 1;
+        total += w;
+        pos.roulette[entries].vertex = found;
+        pos.roulette[entries].cumulative_weight = static_cast<int32_t>(total);
+        ++entries;
+    } while (--budget > 0 && entries < kPlayoutScratch);
+    const uint32_t pick =
+        static_cast<uint32_t>((static_cast<uint64_t>(total) * random_next(rng)) >> 32);
+    for (int i = 0; i < entries; ++i)
+        if (static_cast<uint32_t>(pos.roulette[i].cumulative_weight) > pick)
+            return pos.roulette[i].vertex;
+    return pos.roulette[entries - 1].vertex;
+}
+
+}  // namespace
+
+bool playout_self_atari(const Board& b, int v, int c) {
+    if (empty_neighbours(b, v) >= 2) return false;
+    const int opp = 1 - c;
+    bool own_neighbour = false;
+    for (int d = 0; d < 4; ++d) {
+        const int n = v + b.dir4[d];
+        const int sq = b.square[n];
+        if (sq == opp && liberties_at(b, n) <= 1) return false;
+        if (sq == c) {
+            if (liberties_at(b, n) >= 3) return false;
+            own_neighbour = true;
+        }
+    }
+    if (!own_neighbour) return true;
+    // Liberties of the merged string other than v; two are enough.
+    int found = -1;
+    for (int d = 0; d < 4; ++d) {
+        const int n = v + b.dir4[d];
+        if (b.square[n] != kEmpty) continue;
+        if (found >= 0 && found != n) return false;
+        found = n;
+    }
+    for (int d = 0; d < 4; ++d) {
+        const int n = v + b.dir4[d];
+        if (b.square[n] != c || liberties_at(b, n) < 2) continue;
+        int s = n;
+        do {
+            for (int e = 0; e < 4; ++e) {
+                const int l = s + b.dir4[e];
+                if (b.square[l] != kEmpty || l == v) continue;
+                if (found >= 0 && found != l) return false;
+                found = l;
+            }
+            s = b.next_stone[s];
+        } while (s != n);
+    }
+    return true;
+}
+
+bool playout_own_eye(const Board& b, int colour, int v) {
+    if (!(b.neighbour_counts[v] & surround_mask[colour])) return false;
+    const int w = b.board_size + 2;
+    const int diagonals[4] = {v - w - 1, v - w + 1, v + w - 1, v + w + 1};
+    int opponent = 0, off_board = 0;
+    for (int q : diagonals) {
+        opponent += b.square[q] == 1 - colour;
+        off_board += b.square[q] == kOffBoard;
+    }
+    return off_board > 0 ? opponent == 0 : opponent <= 1;
+}
+
+bool playout_move_ok(const PlayoutPosition& pos, int colour, int v, bool allow_self_atari) {
+    if (v == pos.ko_vertex) return false;
+    if (playout_own_eye(pos, pos.to_move, v)) return false;
+    if (empty_neighbours(pos, v) == 0) {
+        // No liberty of its own: it needs a capture, or an own neighbour
+        // string with a liberty to spare, else it is suicide (this also
+        // refuses a point walled in by the opponent that captures nothing).
+        bool lives = false;
+        for (int d = 0; d < 4; ++d) {
+            const int n = v + pos.dir4[d];
+            const int sq = pos.square[n];
+            if (sq == kOffBoard) continue;
+            const int libs = liberties_at(pos, n);
+            if (sq == colour ? libs >= 2 : libs < 2) lives = true;
+        }
+        if (!lives) return false;
+    }
+    return allow_self_atari || !playout_self_atari(pos, v, colour);
+}
+
+int play_playout_move(PlayoutPosition& pos, Taus88Rng& rng, const PlayoutPatternTables& tables) {
+    const int c = pos.to_move;
+    const uint16_t* table =
+        reinterpret_cast<const uint16_t*>(tables.pattern3x3_table[c].data());
+    int move = -1;
+    const int last = pos.last_move;
+    if (last >= 1 && last < pos.vertex_count && pos.square[last] == 1 - c)
+        move = tactical_move(pos, rng, table, c);
+    if (move < 0) move = random_move(pos, rng, table, c);
+    if (move < 0) {
+        pass(pos);
+        return kPass;
+    }
+    place(pos, c, move);
+    return move;
+}
+
+int play_playout_move(PlayoutPosition& pos) {
+    return play_playout_move(pos, random_instance(), playout_tables_instance());
+}
+
+}  // namespace korvi

@@ -1,0 +1,46 @@
+#pragma once
+// The playout move policy: one fast, randomised move for the side to move.
+//
+// Tactical phase, when the opponent has just placed a stone: captures
+// offered by the previous move (`capture_points`), escapes and counter
+// captures of own strings in atari next to the last stone, and the eight
+// points around it that are not self-ataris; each is weighted by its 3x3
+// pattern entry and liberty factors and one is drawn by roulette. Random
+// phase otherwise: a few walks from random points of the empty list, each
+// taking the first acceptable point, weighted by the same table.
+//
+// Scratch lives in the position (`candidates`, `roulette`, and
+// `capture_points`, which carries an unrescuable string's liberty over to the
+// opponent's next move), so the policy never allocates.
+
+#include "board/pattern3x3.h"
+#include "board/position.h"
+#include "board/random.h"
+
+namespace korvi {
+
+// Chooses and plays one move (place_stone_fast and the move bookkeeping; the
+// hashes are not updated). Returns the vertex, or -1 for a pass.
+int play_playout_move(PlayoutPosition& position, Taus88Rng& rng,
+                      const PlayoutPatternTables& tables);
+
+// The same with this thread's generator and the process-wide tables.
+int play_playout_move(PlayoutPosition& position);
+
+// Acceptance test of the random phase for the empty interior point `vertex`:
+// refuses the ko point, an own eye of the side to move, a point whose four
+// neighbours are all opponent stones (or off-board) unless it captures, a
+// suicide, and, unless `allow_self_atari`, a self-atari.
+bool playout_move_ok(const PlayoutPosition& position, int colour, int vertex,
+                     bool allow_self_atari);
+
+// Would `colour` at the empty interior point `vertex` leave its own string
+// with at most one liberty (suicide included)? Captures count as escapes.
+bool playout_self_atari(const Board& board, int vertex, int colour);
+
+// Is the empty interior point `vertex` an own eye of `colour`: four
+// neighbours of the colour or off-board, and no opponent diagonal when a
+// diagonal is off-board, at most one otherwise.
+bool playout_own_eye(const Board& board, int colour, int vertex);
+
+}  // namespace korvi

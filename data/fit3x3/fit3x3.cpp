@@ -1,0 +1,338 @@
+// Fits the playout 3x3 pattern list to the moves of real games and writes it
+// as a source file.
+//
+//   korvi_fit3x3 GAMES_DIR OUTPUT.cpp [HOLDOUT_MONTH]
+//
+// GAMES_DIR holds tygem-2009-MM.sgf.xz collections (one game a line, read
+// through `xz -dc`). Every sixteenth position of every game of the other months
+// is a competition: each legal candidate of the side to move (empty, not the
+// ko point, not suicide) is represented by its canonical 3x3 code with atari
+// flags, colours relative to the mover, exactly as the playout looks it up;
+// the played move wins. The 806 codes seen most often as candidates get one
+// strength each, fitted by minorization-maximization of the Bradley-Terry
+// model; every other code shares one strength held at 1.0 (the table's
+// weight for unlisted codes), and the four anchor rows below are held at
+// their values, so the fitted strengths come out on the table's footing.
+// Strengths are clamped to [0, 127.99]. The held-out month (default 12) is
+// only used to report how often the played move has the highest weight.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "board/move_tests.h"
+#include "board/pattern3x3.h"
+#include "board/placement.h"
+
+namespace korvi {
+namespace {
+
+constexpr int kKeep = 806;
+constexpr int kOther = kKeep;  // index of the shared strength of unlisted codes
+constexpr int kSampleEvery = 16;
+constexpr int kIterations = 300;
+constexpr double kMaxStrength = 127.99;
+
+struct Anchor {
+    int code;
+    double value;
+};
+constexpr Anchor kAnchors[] = {
+    {0xaaaa, 0.145405}, {0xaabf, 0.00337177}, {0x6aaa, 0.202233}, {0x2aaa, 0.154211}};
+
+struct Move {
+    int colour;
+    int x, y;  // x = -1 for a pass
+};
+
+// Parses one game line of the collection; false when it is not a 19x19 game.
+bool parse_game(const std::string& line, std::vector<Move>& moves) {
+    moves.clear();
+    if (line.find("SZ[19]") == std::string::npos) return false;
+    for (size_t i = 0; i + 3 < line.size(); ++i) {
+        if (line[i] != ';' || (line[i + 1] != 'B' && line[i + 1] != 'W') || line[i + 2] != '[')
+            continue;
+        const int colour = line[i + 1] == 'B' ? kBlack : kWhite;
+        const size_t close = line.find(']', i + 3);
+        if (close == std::string::npos) break;
+        const std::string point = line.substr(i + 3, close - i - 3);
+        if (point.empty() || point == "tt") {
+            moves.push_back({colour, -1, -1});
+        } else if (point.size() == 2 && point[0] >= 'a' && point[0] < 'a' + 19 &&
+                   point[1] >= 'a' && point[1] < 'a' + 19) {
+            // SGF rows count from the top; the board's from the bottom.
+            moves.push_back({colour, point[0] - 'a', 18 - (point[1] - 'a')});
+        } else {
+            break;  // malformed point: keep the moves before it
+        }
+        i = close;
+    }
+    return true;
+}
+
+// One sampled position: the played move's code and every candidate's code.
+struct Competition {
+    int winner;
+    std::vector<int> codes;
+};
+
+// Replays every game of a collection and hands each sampled competition to
+// `sink`. Returns the number of games read.
+template <typename Sink>
+int replay_collection(const std::string& path, Sink&& sink) {
+    const std::string command = "xz -dc '" + path + "'";
+    FILE* in = popen(command.c_str(), "r");
+    if (in == nullptr) {
+        std::fprintf(stderr, "cannot run %s\n", command.c_str());
+        std::exit(1);
+    }
+    std::vector<Move> moves;
+    std::string line;
+    Board board;
+    Competition comp;
+    int games = 0;
+    int c;
+    while (true) {
+        line.clear();
+        while ((c = std::fgetc(in)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+        if (line.empty() && c == EOF) break;
+        if (!parse_game(line, moves)) continue;
+        ++games;
+        reset_board(board, 19);
+        int ko = -1;
+        for (size_t m = 0; m < moves.size(); ++m) {
+            const Move& mv = moves[m];
+            if (mv.x < 0) {
+                ko = -1;
+                continue;
+            }
+            const int v = vertex_at(board, mv.x, mv.y);
+            if (board.square[v] != kEmpty) break;  // broken record: drop the rest
+            const bool sampled = (m + games) % kSampleEvery == 0;
+            if (sampled && v != ko && !suicide_test(board, v, mv.colour)) {
+                comp.codes.clear();
+                comp.winner = -1;
+                for (int i = 0; i < board.empty_count; ++i) {
+                    const int e = board.empty_list[i];
+                    if (e == ko || suicide_test(board, e, mv.colour)) continue;
+                    int code = pattern3x3_code(board, e);
+                    if (mv.colour == kWhite) code = pattern3x3_colour_swap(code);
+                    comp.codes.push_back(code);
+                    if (e == v) comp.winner = code;
+                }
+                sink(comp);
+            }
+            ko = place_stone_fast(board, mv.colour, v);
+        }
+    }
+    pclose(in);
+    return games;
+}
+
+// Shortest decimal text that reads back as the same float, as a C++ literal.
+std::string float_literal(float value) {
+    char text[32];
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtof(text, nullptr) == value) break;
+    }
+    std::string s = text;
+    if (s.find_first_of(".e") == std::string::npos) s += ".0";
+    return s + "f";
+}
+
+std::string month_path(const std::string& dir, int month) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/tygem-2009-%02d.sgf.xz", month);
+    return dir + name;
+}
+
+}  // namespace
+}  // namespace korvi
+
+int main(int argc, char** argv) {
+    using namespace korvi;
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s GAMES_DIR OUTPUT.cpp [HOLDOUT_MONTH]\n", argv[0]);
+        return 1;
+    }
+    const std::string dir = argv[1];
+    const std::string output = argv[2];
+    const int holdout = argc > 3 ? std::atoi(argv[3]) : 12;
+    if (holdout < 1 || holdout > 12) {
+        std::fprintf(stderr, "holdout month must be 1..12\n");
+        return 1;
+    }
+
+    // Canonical forms are looked up a few hundred million times.
+    std::vector<int32_t> canonical(kPattern3x3Codes);
+    for (int c = 0; c < kPattern3x3Codes; ++c) canonical[c] = pattern3x3_canonical(c);
+
+    // 1. Candidate frequencies over the training months.
+    std::vector<uint64_t> seen(kPattern3x3Codes, 0);
+    int train_games = 0;
+    for (int month = 1; month <= 12; ++month) {
+        if (month == holdout) continue;
+        train_games += replay_collection(month_path(dir, month), [&](const Competition& comp) {
+            for (int code : comp.codes) ++seen[canonical[code]];
+        });
+        std::fprintf(stderr, "counted month %d\n", month);
+    }
+    std::vector<int> order;
+    for (int c = 0; c < kPattern3x3Codes; ++c)
+        if (seen[c] > 0) order.push_back(c);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return seen[a] != seen[b] ? seen[a] > seen[b] : a < b;
+    });
+    std::vector<int> kept;
+    for (const Anchor& a : kAnchors) kept.push_back(a.code);
+    for (int c : order) {
+        if (static_cast<int>(kept.size()) == kKeep) break;
+        if (std::find(kept.begin(), kept.end(), c) == kept.end()) kept.push_back(c);
+    }
+    if (static_cast<int>(kept.size()) != kKeep) {
+        std::fprintf(stderr, "only %zu distinct codes seen\n", kept.size());
+        return 1;
+    }
+    std::vector<int16_t> index(kPattern3x3Codes, kOther);
+    for (int i = 0; i < kKeep; ++i) index[kept[i]] = static_cast<int16_t>(i);
+
+    // 2. Competitions as (index, count) runs: a 19x19 position has a few
+    // dozen distinct codes among its candidates.
+    std::vector<uint32_t> runs;       // index << 16 | count
+    std::vector<uint32_t> run_start;  // per competition, then one past the end
+    std::vector<double> wins(kKeep + 1, 0.0);
+    std::vector<uint16_t> tally(kKeep + 1, 0);
+    std::vector<int> touched;
+    for (int month = 1; month <= 12; ++month) {
+        if (month == holdout) continue;
+        replay_collection(month_path(dir, month), [&](const Competition& comp) {
+            if (comp.winner < 0) return;
+            run_start.push_back(static_cast<uint32_t>(runs.size()));
+            touched.clear();
+            for (int code : comp.codes) {
+                const int i = index[canonical[code]];
+                if (tally[i]++ == 0) touched.push_back(i);
+            }
+            for (int i : touched) {
+                runs.push_back(static_cast<uint32_t>(i) << 16 | tally[i]);
+                tally[i] = 0;
+            }
+            wins[index[canonical[comp.winner]]] += 1.0;
+        });
+        std::fprintf(stderr, "gathered month %d\n", month);
+    }
+    run_start.push_back(static_cast<uint32_t>(runs.size()));
+    const size_t competitions = run_start.size() - 1;
+
+    // 3. Minorization-maximization: gamma_i = W_i / sum_j c_ij / E_j.
+    std::vector<double> gamma(kKeep + 1, 1.0);
+    std::vector<bool> fixed(kKeep + 1, false);
+    for (int a = 0; a < 4; ++a) {
+        gamma[a] = kAnchors[a].value;
+        fixed[a] = true;
+    }
+    fixed[kOther] = true;
+    std::vector<double> denom(kKeep + 1);
+    double log_likelihood = 0.0;
+    for (int it = 0; it < kIterations; ++it) {
+        std::fill(denom.begin(), denom.end(), 0.0);
+        log_likelihood = 0.0;
+        for (size_t j = 0; j < competitions; ++j) {
+            double e = 0.0;
+            for (uint32_t r = run_start[j]; r < run_start[j + 1]; ++r)
+                e += (runs[r] & 0xffff) * gamma[runs[r] >> 16];
+            log_likelihood -= std::log(e);
+            const double inv = 1.0 / e;
+            for (uint32_t r = run_start[j]; r < run_start[j + 1]; ++r)
+                denom[runs[r] >> 16] += (runs[r] & 0xffff) * inv;
+        }
+        for (int i = 0; i <= kKeep; ++i)
+            if (wins[i] > 0 && gamma[i] > 0) log_likelihood += wins[i] * std::log(gamma[i]);
+        double change = 0.0;
+        for (int i = 0; i <= kKeep; ++i) {
+            if (fixed[i] || denom[i] <= 0.0) continue;
+            const double g = std::min(wins[i] / denom[i], kMaxStrength);
+            if (gamma[i] > 0) change = std::max(change, std::fabs(std::log((g + 1e-12) / gamma[i])));
+            gamma[i] = g;
+        }
+        if (it % 20 == 0 || change < 1e-6)
+            std::fprintf(stderr, "iteration %d: mean log-likelihood %.6f, max log change %.2e\n",
+                         it, log_likelihood / competitions, change);
+        if (change < 1e-6) break;
+    }
+
+    // 4. Held-out month: rank of the played move by its table entry.
+    std::vector<int> entry(kPattern3x3Codes, kPattern3x3Unit);
+    for (int i = 0; i < kKeep; ++i)
+        entry[kept[i]] = static_cast<int>(std::trunc(static_cast<double>(
+                                              static_cast<float>(gamma[i])) * 256.0));
+    double top1 = 0, top5 = 0;
+    size_t held = 0;
+    replay_collection(month_path(dir, holdout), [&](const Competition& comp) {
+        if (comp.winner < 0) return;
+        const int w = entry[canonical[comp.winner]];
+        int above = 0, equal = 0;  // equal excludes the played move itself
+        bool self = false;
+        for (int code : comp.codes) {
+            const int e = entry[canonical[code]];
+            if (e > w) ++above;
+            else if (e == w) {
+                if (!self && code == comp.winner) self = true;
+                else ++equal;
+            }
+        }
+        // Ties are broken at random: the played move's expected chance to
+        // land within the first k places.
+        auto within = [&](int k) {
+            if (above >= k) return 0.0;
+            const int slots = k - above;
+            return std::min(1.0, static_cast<double>(slots) / (equal + 1));
+        };
+        top1 += within(1);
+        top5 += within(5);
+        ++held;
+    });
+    std::fprintf(stderr, "held-out month %d: %zu positions, top-1 %.4f, top-5 %.4f\n", holdout,
+                 held, top1 / held, top5 / held);
+
+    // 5. The source file.
+    FILE* out = std::fopen(output.c_str(), "w");
+    if (out == nullptr) {
+        std::fprintf(stderr, "cannot write %s\n", output.c_str());
+        return 1;
+    }
+    std::fprintf(out,
+                 "// Generated by data/fit3x3 (korvi_fit3x3); do not edit by hand. Remake with\n"
+                 "//   cmake --build build --target korvi_fit3x3 &&\n"
+                 "//   build/data/fit3x3/korvi_fit3x3 /work/shared/data/games "
+                 "data/playout_patterns.cpp %d\n"
+                 "// Bradley-Terry strengths of the %d canonical 3x3 codes (side to move's\n"
+                 "// colours, with atari flags) seen most often among the legal candidates of\n"
+                 "// %zu positions (every %dth) of %d 19x19 games, months other than %02d;\n"
+                 "// unlisted codes share strength 1.0 and the first four rows are held fixed.\n"
+                 "// Held-out month %02d, %zu positions: the played move has the highest\n"
+                 "// weight among the legal candidates in %.1f%% and is in the top 5 in %.1f%%\n"
+                 "// (ties broken at random).\n",
+                 holdout, kKeep, competitions, kSampleEvery, train_games, holdout, holdout, held,
+                 100.0 * top1 / held, 100.0 * top5 / held);
+    std::fprintf(out, "#include \"data/playout_patterns.h\"\n\nnamespace korvi {\n\n");
+    std::fprintf(out, "const int kPlayoutPatternCount = %d;\n\n", kKeep);
+    std::fprintf(out, "const int32_t playout_pattern_keys[] = {\n");
+    for (int i = 0; i < kKeep; ++i)
+        std::fprintf(out, "%s0x%05x,%s", i % 8 == 0 ? "    " : " ", kept[i],
+                     i % 8 == 7 || i == kKeep - 1 ? "\n" : "");
+    std::fprintf(out, "};\n\nconst float playout_pattern_values[] = {\n");
+    for (int i = 0; i < kKeep; ++i)
+        std::fprintf(out, "%s%s,%s", i % 6 == 0 ? "    " : " ",
+                     float_literal(static_cast<float>(gamma[i])).c_str(),
+                     i % 6 == 5 || i == kKeep - 1 ? "\n" : "");
+    std::fprintf(out, "};\n\n}  // namespace korvi\n");
+    std::fclose(out);
+    std::fprintf(stderr, "wrote %s\n", output.c_str());
+    return 0;
+}

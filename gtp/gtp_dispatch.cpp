@@ -1,0 +1,130 @@
+#include "gtp/gtp_dispatch.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "gtp/gtp_call.h"
+#include "gtp/gtp_line.h"
+#include "gtp/gtp_reply.h"
+#include "gtp/protocol_commands.h"
+
+namespace korvi {
+
+namespace {
+
+using GtpHandler = void (*)(GtpCall&);
+
+enum class Match {
+    kWhole,  // the command text is exactly the name
+    kWord,   // the name, alone or followed by a blank and arguments
+};
+
+struct CommandEntry {
+    const char* name;
+    Match match;
+    bool replies;      // false: the command writes no reply (errors go to stderr)
+    GtpHandler handler;  // null: not available in this build yet, "unknown command"
+};
+
+constexpr bool kReply = true;
+constexpr bool kNoReply = false;
+
+// Tested top to bottom; the first entry that matches wins, so the order
+// matters only where one name could begin another's text.
+const CommandEntry kCommands[] = {
+    {"protocol_version", Match::kWhole, kReply, gtp_protocol_version},
+    {"name", Match::kWhole, kReply, gtp_name},
+    {"version", Match::kWhole, kReply, gtp_version},
+    {"quit", Match::kWhole, kReply, gtp_quit},
+    {"known_command", Match::kWord, kReply, gtp_known_command},
+    {"list_commands", Match::kWord, kReply, gtp_list_commands},
+    {"boardsize", Match::kWord, kReply, nullptr},
+    {"clear_board", Match::kWord, kReply, nullptr},
+    {"komi", Match::kWord, kReply, nullptr},
+    {"play", Match::kWord, kReply, nullptr},
+    {"genmove", Match::kWord, kReply, nullptr},
+    {"kgs-genmove_cleanup", Match::kWord, kReply, nullptr},
+    {"undo", Match::kWord, kReply, nullptr},
+    {"showboard", Match::kWord, kReply, nullptr},
+    {"mc_score", Match::kWord, kReply, nullptr},
+    {"final_score", Match::kWord, kReply, nullptr},
+    {"final_status_list", Match::kWord, kReply, nullptr},
+    {"time_settings", Match::kWord, kReply, nullptr},
+    {"time_left", Match::kWord, kReply, nullptr},
+    {"auto", Match::kWord, kNoReply, nullptr},
+    {"bench", Match::kWord, kNoReply, nullptr},
+    {"go", Match::kWord, kNoReply, nullptr},
+    {"influence", Match::kWord, kReply, nullptr},
+    {"fixed_handicap", Match::kWord, kReply, nullptr},
+    {"place_free_handicap", Match::kWord, kReply, nullptr},
+    {"set_free_handicap", Match::kWord, kReply, nullptr},
+    {"loadsgf", Match::kWord, kReply, nullptr},
+    {"kgs-chat", Match::kWord, kReply, nullptr},
+    {"kgs-time_settings", Match::kWord, kReply, nullptr},
+    {"tune", Match::kWord, kNoReply, nullptr},
+    {"genetune", Match::kWord, kReply, nullptr},
+    {"genesplit", Match::kWord, kReply, nullptr},
+    {"pn", Match::kWord, kReply, nullptr},
+    {"nettune", Match::kWord, kReply, nullptr},
+    {"netbench", Match::kWord, kReply, nullptr},
+    {"predict", Match::kWord, kReply, nullptr},
+    {"bookgen", Match::kWord, kNoReply, nullptr},
+};
+
+bool matches(const CommandEntry& entry, const std::string& text) {
+    const std::string::size_type n = std::char_traits<char>::length(entry.name);
+    if (text.compare(0, n, entry.name) != 0) return false;
+    if (text.size() == n) return true;
+    return entry.match == Match::kWord && text[n] == ' ';
+}
+
+const CommandEntry* find_command(const std::string& text) {
+    for (const CommandEntry& entry : kCommands) {
+        if (matches(entry, text)) return entry.handler ? &entry : nullptr;
+    }
+    return nullptr;
+}
+
+// A reply is still owed when the handler failed before writing one; after a
+// reply (or for a command without one) the message can only go to stderr.
+void report_failure(GtpCall& call, bool replies, const char* message) {
+    if (replies && !call.replied) {
+        gtp_fail(call, message);
+    } else {
+        std::fprintf(stderr, "%s\n", message);
+    }
+}
+
+void run(const CommandEntry& entry, GtpCall& call) {
+    try {
+        entry.handler(call);
+    } catch (const std::exception& e) {
+        report_failure(call, entry.replies, e.what());
+    } catch (...) {
+        report_failure(call, entry.replies, "internal error");
+    }
+}
+
+}  // namespace
+
+bool gtp_execute(Game& game, const std::string& line) {
+    const std::string cleaned = gtp_clean_line(line);
+    if (cleaned.empty() || cleaned == "#") return true;
+    if (cleaned == "exit") return false;
+
+    GtpCommandText cmd = gtp_split_id(cleaned);
+    if (!cmd.id_valid) {
+        gtp_reply_fail(kNoCommandId, "invalid command id");
+        return true;
+    }
+    const CommandEntry* entry = find_command(cmd.text);
+    GtpCall call(cmd.id, std::move(cmd.text), game);
+    if (!entry) {
+        gtp_fail(call, "unknown command");
+        return true;
+    }
+    run(*entry, call);
+    return entry->handler != gtp_quit;
+}
+
+}  // namespace korvi

@@ -1,0 +1,23 @@
+#pragma once
+// The GTP dispatcher: one input line in, at most one reply out.
+
+#include <array>
+#include <string>
+
+namespace korvi {
+
+struct Game;
+
+// The commands advertised by list_commands and known_command, in this order,
+// ended by an empty entry. quit stands in it twice, as controllers have long
+// seen it. Commands for offline work and kgs-chat are accepted but not listed.
+extern const std::array<const char*, 27> gtp_commands;
+
+// Cleans the line, drops lines that get no reply, takes off the id, runs the
+// first matching command of the table and writes its reply. Nothing in the
+// line can end the process: a handler's exception becomes its failure reply
+// (or a message on standard error for commands without reply). Returns false
+// when the program should end (quit after its reply, exit), true otherwise.
+bool gtp_execute(Game& game, const std::string& line);
+
+}  // namespace korvi

@@ -1,0 +1,52 @@
+#include "gtp/gtp_line.h"
+
+#include <cctype>
+#include <climits>
+
+#include "gtp/gtp_reply.h"
+
+namespace korvi {
+
+std::string gtp_clean_line(const std::string& raw) {
+    const bool keep_case = raw.find("loadsgf") != std::string::npos;
+    std::string out;
+    out.reserve(raw.size());
+    for (char ch : raw) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if ((c >= 1 && c <= 8) || (c >= 11 && c <= 31) || c == 127) continue;
+        if (c == '\t') {
+            out.push_back(' ');
+        } else if (!keep_case && c >= 'A' && c <= 'Z') {
+            out.push_back(static_cast<char>(c - 'A' + 'a'));
+        } else {
+            out.push_back(ch);
+        }
+        const size_t n = out.size();
+        if (n >= 2 && std::isspace(static_cast<unsigned char>(out[n - 1])) &&
+            std::isspace(static_cast<unsigned char>(out[n - 2]))) {
+            out.pop_back();
+        }
+    }
+    return out;
+}
+
+GtpCommandText gtp_split_id(const std::string& cleaned) {
+    GtpCommandText cmd{kNoCommandId, true, cleaned};
+    if (cleaned.empty() || !std::isdigit(static_cast<unsigned char>(cleaned[0]))) return cmd;
+    size_t pos = 0;
+    long long id = 0;
+    while (pos < cleaned.size() && std::isdigit(static_cast<unsigned char>(cleaned[pos]))) {
+        id = id * 10 + (cleaned[pos] - '0');
+        if (id > INT_MAX) {
+            cmd.id_valid = false;
+            id = INT_MAX;
+        }
+        ++pos;
+    }
+    cmd.id = static_cast<int>(id);
+    if (pos < cleaned.size()) ++pos;  // the separator
+    cmd.text = cleaned.substr(pos);
+    return cmd;
+}
+
+}  // namespace korvi

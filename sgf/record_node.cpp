@@ -1,0 +1,42 @@
+#include "sgf/record_node.h"
+
+namespace korvi {
+
+GameRecordNode::GameRecordNode() { init_position(position, kMaxBoardSize, 7.5f); }
+
+void record_node_init(GameRecordNode& node) { node = GameRecordNode(); }
+
+void record_node_copy(GameRecordNode& destination, const GameRecordNode& source) {
+    if (&destination != &source) destination = source;
+}
+
+GameRecordNode& append_child_node(GameRecordNode& node, const GameRecordNode& child) {
+    node.children.push_back(child);
+    return node.children.back();
+}
+
+GameRecordNode* first_child_node(GameRecordNode& node) {
+    return node.children.empty() ? nullptr : &node.children.front();
+}
+
+const GameRecordNode* first_child_node(const GameRecordNode& node) {
+    return node.children.empty() ? nullptr : &node.children.front();
+}
+
+unsigned main_line_length(const GameRecordNode& node) {
+    unsigned length = 0;
+    for (const GameRecordNode* n = first_child_node(node); n; n = first_child_node(*n)) ++length;
+    return length;
+}
+
+void add_property_value(GameRecordNode& node, const std::string& name, const std::string& value) {
+    node.properties.emplace(name, value);
+}
+
+const std::string* first_property_value(const GameRecordNode& node, const std::string& name) {
+    // lower_bound, not find: find may return any of several equal keys.
+    auto it = node.properties.lower_bound(name);
+    return it == node.properties.end() || it->first != name ? nullptr : &it->second;
+}
+
+}  // namespace korvi
