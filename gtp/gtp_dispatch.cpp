@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "gtp/board_commands.h"
+#include "gtp/bookgen_command.h"
 #include "gtp/gtp_call.h"
 #include "gtp/gtp_line.h"
 #include "gtp/gtp_reply.h"
@@ -70,7 +71,7 @@ const CommandEntry kCommands[] = {
     {"nettune", Match::kWord, kReply, nullptr},
     {"netbench", Match::kWord, kReply, nullptr},
     {"predict", Match::kWord, kReply, nullptr},
-    {"bookgen", Match::kWord, kNoReply, nullptr},
+    {"bookgen", Match::kWord, kNoReply, gtp_bookgen},
 };
 
 bool matches(const CommandEntry& entry, const std::string& text) {
