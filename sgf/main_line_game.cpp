@@ -1,5 +1,7 @@
 #include "sgf/main_line_game.h"
 
+#include <algorithm>
+
 #include "sgf/record_loading.h"
 #include "sgf/sgf_error.h"
 #include "sgf/sgf_point.h"
@@ -26,6 +28,11 @@ Game position_after_main_line(const GameRecordNode& root, int move_count) {
     Game game;
     game_construct(game);
     static_cast<Position&>(game) = root.position;
+    // One history entry per move, known up front: growing the vector of
+    // large positions entry by entry would copy the whole history again and
+    // again.
+    const size_t moves = std::min<size_t>(main_line_length(root), static_cast<size_t>(std::max(move_count, 0)));
+    game.history.reserve(moves + 1);
     game_anchor_history(game);
 
     int expected = root.position.to_move;
