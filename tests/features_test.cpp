@@ -78,13 +78,15 @@ struct Ownership {
     int playouts, black_wins, black_owned, winner_owned;  // same counts on every point
 };
 
+constexpr int kFreshKo = -2;  // keep the ko point a fresh position starts with
+
 struct FeatureCase {
     const char* name;
     std::vector<std::string> rows;  // '*' the candidate (none: the pass), 'x'/'o' the last move
     int to_move;
     std::vector<int> expected;
     std::optional<Ownership> ownership = std::nullopt;
-    int ko_vertex = -1;
+    int ko_vertex = -1;            // or kFreshKo
     int passes = 0;
     int prev_x = -1, prev_y = -1;  // prev_last_move, none when -1
     int wide = 0, narrow = 0;      // map values at the candidate
@@ -227,7 +229,7 @@ const std::vector<FeatureCase>& feature_cases() {
              "O * O . . . . . .",
              ". . . . . . . . .",
          },
-         kBlack, {10, 48, 50, 52, 68}, std::nullopt, 0},
+         kBlack, {10, 48, 50, 52, 68}, std::nullopt, kFreshKo},
         {"long own string next to three empty points",
          {
              ". . . . . . . . .",
@@ -320,7 +322,11 @@ TEST_F(FeaturesTest, GoldenTable) {
         SCOPED_TRACE(c.name);
         set_ownership(c.ownership);
         Position position = test::position_from_rows(c.rows, c.to_move);
-        position.ko_vertex = c.ko_vertex;
+        if (c.ko_vertex == kFreshKo) {
+            ASSERT_EQ(position.ko_vertex, 0) << "a fresh position's ko point";
+        } else {
+            position.ko_vertex = c.ko_vertex;
+        }
         position.passes = c.passes;
         if (c.prev_x >= 0) position.prev_last_move = vertex_at(position, c.prev_x, c.prev_y);
         const int vertex = test::find_mark(position, test::parse_rows(c.rows), '*');

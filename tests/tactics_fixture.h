@@ -71,14 +71,13 @@ inline Board board_from_rows(const std::vector<std::string>& rows, int to_move =
 }
 
 // A fresh position with the stones placed; last_move is the marked stone,
-// prev_last_move none, no ko point.
+// prev_last_move none; the ko point stays as a fresh position has it.
 inline Position position_from_rows(const std::vector<std::string>& rows, int to_move = kBlack) {
     const TextBoard t = parse_rows(rows);
     Position position;
     init_position(position, t.size(), 7.5f);
     position.last_move = place_stones(position, t);
     position.prev_last_move = -1;
-    position.ko_vertex = -1;
     position.to_move = to_move;
     return position;
 }
