@@ -14,21 +14,6 @@ int random_symmetry() {
 
 }  // namespace
 
-std::vector<ScoredMove> scored_empty_points(const PlayoutPosition& position,
-                                            const float* probabilities, int symmetry) {
-    const int16_t* back = symmetry_table().point[kInverseSymmetry[symmetry]];
-    const int width = position.board_size + 2;
-    std::vector<ScoredMove> result;
-    result.reserve(position.empty_count);
-    for (int i = 0; i < kNetPoints; ++i) {
-        const int x = i % kNetBoardSize;
-        const int y = i / kNetBoardSize;
-        const int vertex = width * (y + 1) + x + 1;
-        if (position.square[vertex] == kEmpty) result.push_back({probabilities[back[i]], vertex});
-    }
-    return result;
-}
-
 std::vector<ScoredMove> evaluate_position(NeuralNetwork& net, const PlayoutPosition& position,
                                          int mode) {
     if (position.board_size != kNetBoardSize) return {};
