@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/features.h"
@@ -409,6 +410,43 @@ TEST_F(FeaturesTest, RealMiddleGamePositionsGivePositiveGammas) {
         mc_estimate(*position, 64);
         expect_positive_finite_gammas(*position);
     }
+}
+
+// Search threads extract features on one shared position while other
+// threads' playouts add to the ownership counts; every thread must see the
+// same bits apart from the share-dependent groups (checked under the thread
+// sanitizer build for races).
+TEST_F(FeaturesTest, ConcurrentExtractionOnASharedPosition) {
+    const Position position = replay(120);
+    const InfluenceMap wide = wide_influence(position);
+    const InfluenceMap narrow = narrow_influence(position);
+    Position scratch = position;
+    const std::vector<int> moves = legal_moves(scratch, scratch.to_move);
+    const auto before = test::board_bytes(position);
+    // Bits that do not depend on the ownership counts: 17 to 24, 28 to 39,
+    // 41 to 44 and 48 onwards.
+    auto stable = [](const FeatureSet& fs) {
+        const uint64_t low_mask = ~((uint64_t{1} << 17) - 1) & ~(uint64_t{7} << 25) &
+                                  ~(uint64_t{1} << 40) & ~(uint64_t{7} << 45) &
+                                  ~(uint64_t{1} << 62) & ~(uint64_t{1} << 63);
+        return std::make_pair(fs.bits[0] & low_mask, fs.bits[1] & ~uint64_t{1});  // bit 64
+    };
+    std::vector<std::vector<std::pair<uint64_t, uint64_t>>> seen(3);
+    std::vector<std::thread> threads;
+    threads.emplace_back([&] { mc_estimate(position, 32); });
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([&, t] {
+            FeatureSet fs;
+            for (int v : moves) {
+                extract_features(fs, position, wide, narrow, v);
+                seen[t].push_back(stable(fs));
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(seen[2], seen[0]);
+    EXPECT_EQ(test::board_bytes(position), before);
 }
 
 }  // namespace
