@@ -125,6 +125,9 @@ const std::vector<FeatureCase>& feature_cases() {
         {"share of exactly 0.7 sets two buckets", empty9(4, 4), kBlack, {6, 7, 10, 71}, kShare(7)},
         {"the same share for white is 0.3", empty9(4, 4), kWhite, {3, 10, 71}, kShare(7)},
         {"criticality 0.3", empty9(4, 4), kBlack, {5, 16, 71}, Ownership{10, 5, 5, 8}},
+        {"criticality from counts whose products pass 32 bits", empty9(4, 4), kBlack, {5, 16, 71},
+         Ownership{200000, 100000, 100000, 160000}},
+        {"criticality 0.1", empty9(4, 4), kBlack, {5, 12, 71}, Ownership{10, 5, 5, 6}},
         {"influence on both maps", empty9(4, 4), kBlack, {10, 71, 73, 74}, std::nullopt, -1, 0, -1, -1, -3, 2},
         {"escape onto two empty points reads a caught ladder",
          {
