@@ -355,24 +355,6 @@ TEST_F(FeaturesTest, GoldenTable) {
 
 // --- Real positions ----------------------------------------------------------
 
-// The opening of the first game of games/tygem-2009-01 (SGF points, black first).
-const char* const kRealGame =
-    "qdddpqdqfccfdbpoqoppqpoqqnpnpmqqprrqqrrrorrmrnrlrpnqplqkpkqjnrnomnompjsosp"
-    "smsrsnrkrjnmonnkkpdodlipfpfogogpeofnenlplqlomrmpmqjrjqirkoknjnjokmlniqjphq"
-    "kqkrgqhrepdpemdndmeqcmhpchfmgnhoelcc";
-
-Position replay(int moves) {
-    Position position;
-    init_position(position, 19, 6.5f);
-    const std::string text = kRealGame;
-    for (int i = 0; i < moves && 2 * i + 1 < static_cast<int>(text.size()); ++i) {
-        const int x = text[2 * i] - 'a';
-        const int y = 18 - (text[2 * i + 1] - 'a');
-        position_play(position, i % 2 == 0 ? kBlack : kWhite, vertex_at(position, x, y));
-    }
-    return position;
-}
-
 // The lower left 9x9 corner of a position, as a 9x9 board of its own.
 Position corner9(const Position& big) {
     Position small;
@@ -404,7 +386,8 @@ void expect_positive_finite_gammas(Position& position) {
 }
 
 TEST_F(FeaturesTest, RealMiddleGamePositionsGivePositiveGammas) {
-    Position big = replay(120);
+    Position big = test::replay_real_game(120);
+    ASSERT_EQ(big.move_number, 120u);
     Position small = corner9(big);
     for (Position* position : {&big, &small}) {
         SCOPED_TRACE(position->board_size);
@@ -420,7 +403,7 @@ TEST_F(FeaturesTest, RealMiddleGamePositionsGivePositiveGammas) {
 // same bits apart from the share-dependent groups (checked under the thread
 // sanitizer build for races).
 TEST_F(FeaturesTest, ConcurrentExtractionOnASharedPosition) {
-    const Position position = replay(120);
+    const Position position = test::replay_real_game(120);
     const InfluenceMap wide = wide_influence(position);
     const InfluenceMap narrow = narrow_influence(position);
     Position scratch = position;
