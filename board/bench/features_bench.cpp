@@ -24,9 +24,10 @@ namespace korvi {
 namespace {
 
 const char* const kGameOpening =
-    "qdddpqdqfccfdbpoqoppqpoqqnpnpmqqprrqqrrrorrmrnrlrpnqplqkpkqjnrnomnompjsosp"
-    "smsrsnrkrjnmonnkkpdodlipfpfogogpeofnenlplqlomrmpmqjrjqirkoknjnjokmlniqjphq"
-    "kqkrgqhrepdpemdndmeqcmhpchfmgnhoelcc";
+    "qdddpqdqfccfdbpoqoppqpoqqnpnpmqqprrqqrqmqlrrorrmrnrlrpnqplqkpkqjnrnomnom"
+    "pjsospsmsrsnrkrjnmonnkkpdodlipfpfogogpeofnenlplqlomrmpmqjrjqirkoknjnjokm"
+    "lniqjphqkqkrgqhrepdpemdndmeqcmhpchfmgnhoelccgmrssqinncbnfedhdidgcigdfdgc"
+    "cbfbebgbbcbddccdacfggejcefghidkblcjdiehfhgig";
 
 Position replay(int moves) {
     Position position;
@@ -35,7 +36,12 @@ Position replay(int moves) {
     for (int i = 0; i < moves && 2 * i + 1 < static_cast<int>(text.size()); ++i) {
         const int x = text[2 * i] - 'a';
         const int y = 18 - (text[2 * i + 1] - 'a');
-        position_play(position, i % 2 == 0 ? kBlack : kWhite, vertex_at(position, x, y));
+        const int v = vertex_at(position, x, y);
+        if (position.square[v] != kEmpty) {
+            std::fprintf(stderr, "move %d of the record is onto an occupied point\n", i + 1);
+            std::exit(1);
+        }
+        position_play(position, i % 2 == 0 ? kBlack : kWhite, v);
     }
     return position;
 }
