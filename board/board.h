@@ -30,6 +30,9 @@ namespace korvi {
 constexpr int kMaxBoardSize = 25;
 constexpr int kMaxVertices = (kMaxBoardSize + 2) * (kMaxBoardSize + 2);  // 729
 constexpr int kNoString = kMaxVertices;                                   // 729
+// Liberty count of the no-string entry: large, so that empty and off-board
+// neighbours never look short of liberties.
+constexpr uint16_t kNoStringLiberties = 0x4000;
 constexpr int kPass = -1;
 constexpr int kResign = -2;
 

@@ -1,15 +1,12 @@
 #include "board/ownership.h"
 
+#include "board/spin_guard.h"
+
 namespace korvi {
 
 namespace {
 
 OwnershipStats* g_stats = nullptr;
-
-void take_lock(std::atomic<uint8_t>& lock) {
-    while (lock.exchange(1) != 0) {
-    }
-}
 
 }  // namespace
 
@@ -35,7 +32,7 @@ void ownership_add_playout(OwnershipStats& stats, const uint8_t* owned, bool bla
     // Writers are serialised by the lock, so a relaxed load and store per
     // counter is enough and avoids a locked add on each of 1458 counters.
     const int64_t flip = black_won ? 0 : 1;
-    take_lock(stats.lock);
+    SpinGuard guard(stats.lock);
     for (int v = 0; v < kMaxVertices; ++v) {
         const int64_t o = owned[v];
         auto& b = stats.black_owned[v];
@@ -48,7 +45,6 @@ void ownership_add_playout(OwnershipStats& stats, const uint8_t* owned, bool bla
     if (black_won)
         stats.black_wins.store(stats.black_wins.load(std::memory_order_relaxed) + 1,
                                std::memory_order_relaxed);
-    stats.lock.store(0, std::memory_order_release);
 }
 
 }  // namespace korvi

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/spin_guard.h"
 
 namespace korvi {
 
@@ -22,8 +23,8 @@ struct OwnershipStats {
     std::atomic<int64_t> winner_owned[kMaxVertices];
     std::atomic<int64_t> playouts;
     std::atomic<int64_t> black_wins;
-    // Spin lock byte, 0 free, 1 held; taken only by writers.
-    std::atomic<uint8_t> lock;
+    // Taken only by writers (SpinGuard); readers never wait.
+    SpinLockByte lock;
 };
 
 // The process-wide statistics, all zero at first. Creation on first use is

@@ -100,7 +100,7 @@ int play_stone(Board& b, int colour, int vertex, const Hashes& hashes) {
         // The ko and capture case: no own neighbour, so nothing to merge.
         for (int d = 0; d < 4; ++d) {
             const int n = vertex + b.dir4[d];
-            if (b.string_liberties[b.string_id[n]] == 0) {
+            if (b.square[n] == opponent && b.string_liberties[b.string_id[n]] == 0) {
                 captured += remove_string(b, n, hashes);
                 ko_candidate = n;
             }
@@ -138,6 +138,11 @@ int play_stone(Board& b, int colour, int vertex, const Hashes& hashes) {
     // liberty test rely on it).
     if (b.string_liberties[b.string_id[vertex]] == 0) remove_string(b, vertex, hashes);
 
+    // The no-string entry moves by one for every stone placed or removed
+    // next to an empty or off-board point. Pinned back once per move, it
+    // cannot wander (and wrap to 0) over games of thousands of ko retakes.
+    b.string_liberties[kNoString] = kNoStringLiberties;
+
     return (surrounded && captured == 1) ? ko_candidate : -1;
 }
 
@@ -165,7 +170,11 @@ void join_strings(Board& b, int keep, int absorb) {
     b.next_stone[absorb] = next;
 }
 
-int lift_captured_string(Board& board, int vertex) { return remove_string(board, vertex, NoHashes{}); }
+int lift_captured_string(Board& board, int vertex) {
+    const int removed = remove_string(board, vertex, NoHashes{});
+    board.string_liberties[kNoString] = kNoStringLiberties;
+    return removed;
+}
 
 int place_stone_fast(Board& board, int colour, int vertex) {
     return play_stone(board, colour, vertex, NoHashes{});

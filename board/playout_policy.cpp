@@ -63,9 +63,74 @@ inline void pass(PlayoutPosition& pos) {
     pos.to_move = 1 - pos.to_move;
 }
 
-// The tactical phase: fills the candidate list and the roulette. Returns the
+// The tactical phase: candidates, weights, then one draw. Returns the
 // chosen vertex, or -1 when the random phase must decide.
-int tactical_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table, int c) {
+int tactical_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table) {
+    const int count = playout_tactical_candidates(pos);
+
+    // 4. Nothing but the ko point: no draw.
+    bool any = false;
+    for (int i = 0; i < count; ++i) any |= pos.candidates[i] != pos.ko_vertex;
+    if (!any) return -1;
+
+    uint32_t total = 0;
+    const int entries = playout_tactical_roulette(pos, count, table, total);
+
+    // 6. The draw is made even for an empty roulette.
+    const uint32_t r = random_next(rng);
+    if (entries == 0) return -1;
+    const uint32_t pick = static_cast<uint32_t>((static_cast<uint64_t>(total) * r) >> 32);
+    for (int i = 0; i < entries; ++i)
+        if (static_cast<uint32_t>(pos.roulette[i].cumulative_weight) > pick)
+            return pos.roulette[i].vertex;
+    return pos.roulette[entries - 1].vertex;
+}
+
+// The random phase: max(1, E / 64) walks, each from a random point of the
+// empty list in a random direction to the first acceptable point.
+int random_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table, int c) {
+    const int empties = pos.empty_count;
+    int budget = empties / kRandomBudgetDivisor;
+    int entries = 0;
+    uint32_t total = 0;
+    do {
+        const int start = static_cast<int>(random_below(rng, static_cast<uint32_t>(empties)));
+        const bool down = (random_next(rng) >> 31) != 0;
+        int found = -1;
+        if (down) {
+            for (int i = start; i >= 0 && found < 0; --i)
+                if (playout_move_ok(pos, c, pos.empty_list[i], true)) found = pos.empty_list[i];
+            for (int i = empties - 1; i > start && found < 0; --i)
+                if (playout_move_ok(pos, c, pos.empty_list[i], true)) found = pos.empty_list[i];
+        } else {
+            for (int i = start; i < empties && found < 0; ++i)
+                if (playout_move_ok(pos, c, pos.empty_list[i], true)) found = pos.empty_list[i];
+            for (int i = 0; i < start && found < 0; ++i)
+                if (playout_move_ok(pos, c, pos.empty_list[i], true)) found = pos.empty_list[i];
+        }
+        // The position does not change between walks: a failed walk fails
+        // on the first try.
+        if (found < 0) return -1;
+        uint32_t w = table[pattern3x3_code(pos, found)];
+        if (playout_self_atari(pos, found, c)) w >>= kSelfAtariShift;
+        if (w == 0) w = 1;
+        total += w;
+        pos.roulette[entries].vertex = found;
+        pos.roulette[entries].cumulative_weight = static_cast<int32_t>(total);
+        ++entries;
+    } while (--budget > 0 && entries < kPlayoutScratch);
+    const uint32_t pick =
+        static_cast<uint32_t>((static_cast<uint64_t>(total) * random_next(rng)) >> 32);
+    for (int i = 0; i < entries; ++i)
+        if (static_cast<uint32_t>(pos.roulette[i].cumulative_weight) > pick)
+            return pos.roulette[i].vertex;
+    return pos.roulette[entries - 1].vertex;
+}
+
+}  // namespace
+
+int playout_tactical_candidates(PlayoutPosition& pos) {
+    const int c = pos.to_move;
     const int opp = 1 - c;
     const int last = pos.last_move;
     int count = 0;
@@ -121,16 +186,16 @@ int tactical_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table, i
         if (pos.square[q] == kEmpty && !playout_self_atari(pos, q, c))
             append_candidate(pos, count, q);
     }
+    return count;
+}
 
-    // 4. Nothing but the ko point: no draw.
-    bool any = false;
-    for (int i = 0; i < count; ++i) any |= pos.candidates[i] != pos.ko_vertex;
-    if (!any) return -1;
-
-    // 5. Weights; only clearly better than a plain 1.0 next to the last
-    // stone enters the roulette.
+int playout_tactical_roulette(PlayoutPosition& pos, int count, const uint16_t* table,
+                              uint32_t& total) {
+    const int c = pos.to_move;
+    const int last = pos.last_move;
     int entries = 0;
-    uint32_t total = 0;
+    total = 0;
+    // 5. Only clearly better than a plain 1.0 next to the last stone enters.
     for (int i = 0; i < count; ++i) {
         const int p = pos.candidates[i];
         if (p == pos.ko_vertex) continue;
@@ -156,59 +221,8 @@ int tactical_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table, i
             ++entries;
         }
     }
-
-    // 6. The draw is made even for an empty roulette.
-    const uint32_t r = random_next(rng);
-    if (entries == 0) return -1;
-    const uint32_t pick = static_cast<uint32_t>((static_cast<uint64_t>(total) * r) >> 32);
-    for (int i = 0; i < entries; ++i)
-        if (static_cast<uint32_t>(pos.roulette[i].cumulative_weight) > pick)
-            return pos.roulette[i].vertex;
-    return pos.roulette[entries - 1].vertex;
+    return entries;
 }
-
-// The random phase: max(1, E / 64) walks, each from a random point of the
-// empty list in a random direction to the first acceptable point.
-int random_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table, int c) {
-    const int empties = pos.empty_count;
-    int budget = empties / kRandomBudgetDivisor;
-    int entries = 0;
-    uint32_t total = 0;
-    do {
-        const int start = static_cast<int>(random_below(rng, static_cast<uint32_t>(empties)));
-        const bool down = (random_next(rng) >> 31) != 0;
-        int found = -1;
-        if (down) {
-            for (int i = start; i >= 0 && found < 0; --i)
-                if (playout_move_ok(pos, c, pos.empty_list[i], true)) found = pos.empty_list[i];
-            for (int i = empties - 1; i > start && found < 0; --i)
-                if (playout_move_ok(pos, c, pos.empty_list[i], true)) found = pos.empty_list[i];
-        } else {
-            for (int i = start; i < empties && found < 0; ++i)
-                if (playout_move_ok(pos, c, pos.empty_list[i], true)) found = pos.empty_list[i];
-            for (int i = 0; i < start && found < 0; ++i)
-                if (playout_move_ok(pos, c, pos.empty_list[i], true)) found = pos.empty_list[i];
-        }
-        // The position does not change between walks: a failed walk fails
-        // on the first try.
-        if (found < 0) return -1;
-        uint32_t w = table[pattern3x3_code(pos, found)];
-        if (playout_self_atari(pos, found, c)) w >>= kSelfAtariShift;
-        if (w == 0) w = 1;
-        total += w;
-        pos.roulette[entries].vertex = found;
-        pos.roulette[entries].cumulative_weight = static_cast<int32_t>(total);
-        ++entries;
-    } while (--budget > 0 && entries < kPlayoutScratch);
-    const uint32_t pick =
-        static_cast<uint32_t>((static_cast<uint64_t>(total) * random_next(rng)) >> 32);
-    for (int i = 0; i < entries; ++i)
-        if (static_cast<uint32_t>(pos.roulette[i].cumulative_weight) > pick)
-            return pos.roulette[i].vertex;
-    return pos.roulette[entries - 1].vertex;
-}
-
-}  // namespace
 
 bool playout_self_atari(const Board& b, int v, int c) {
     if (empty_neighbours(b, v) >= 2) return false;
@@ -288,7 +302,7 @@ int play_playout_move(PlayoutPosition& pos, Taus88Rng& rng, const PlayoutPattern
     int move = -1;
     const int last = pos.last_move;
     if (last >= 1 && last < pos.vertex_count && pos.square[last] == 1 - c)
-        move = tactical_move(pos, rng, table, c);
+        move = tactical_move(pos, rng, table);
     if (move < 0) move = random_move(pos, rng, table, c);
     if (move < 0) {
         pass(pos);

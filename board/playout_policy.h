@@ -27,6 +27,20 @@ int play_playout_move(PlayoutPosition& position, Taus88Rng& rng,
 // The same with this thread's generator and the process-wide tables.
 int play_playout_move(PlayoutPosition& position);
 
+// The two steps of the tactical phase, for a position whose last move is a
+// stone of the opponent of the side to move. The first fills `candidates`
+// (capture points carried over, escapes and counter-captures of own strings
+// in atari next to the last stone, then the non-self-atari points around
+// it; duplicates kept, at most kPlayoutScratch) and returns their number;
+// it empties `capture_points` and pushes the liberty of each own string that
+// can neither escape nor capture. The second weights the first `count`
+// candidates (ko point skipped) by `table` (the side to move's pattern
+// table), liberty factors and the far-move factor, keeps those above 255 in
+// `roulette` with running totals, and returns their number and the total.
+int playout_tactical_candidates(PlayoutPosition& position);
+int playout_tactical_roulette(PlayoutPosition& position, int count, const uint16_t* table,
+                              uint32_t& total);
+
 // Acceptance test of the random phase for the empty interior point `vertex`:
 // refuses the ko point, an own eye of the side to move, a point whose four
 // neighbours are all opponent stones (or off-board) unless it captures, a
