@@ -45,7 +45,7 @@ void reset_board(Board& board, int size) {
 
     board.next_stone[kNoString] = kNoString;
     board.string_id[kNoString] = kNoString;
-    board.string_liberties[kNoString] = 0x4000;
+    board.string_liberties[kNoString] = kNoStringLiberties;
 }
 
 char column_letter(int x) {

@@ -30,6 +30,9 @@ namespace korvi {
 constexpr int kMaxBoardSize = 25;
 constexpr int kMaxVertices = (kMaxBoardSize + 2) * (kMaxBoardSize + 2);  // 729
 constexpr int kNoString = kMaxVertices;                                   // 729
+// Liberty count of the no-string entry: large, so that empty and off-board
+// neighbours never look short of liberties.
+constexpr uint16_t kNoStringLiberties = 0x4000;
 constexpr int kPass = -1;
 constexpr int kResign = -2;
 
@@ -100,8 +103,8 @@ inline std::pair<int, int> vertex_to_coords(const Board& board, int vertex) {
     return {vertex % w - 1, vertex / w - 1};
 }
 
-// "pass", "resign", "error" for other negatives and out-of-range vertices,
-// otherwise column letter (skipping i) and row number, e.g. "q16".
+// "pass", "resign", "error" for other negatives, out-of-range and off-board
+// vertices, otherwise column letter (skipping i) and row number, e.g. "q16".
 std::string vertex_text(const Board& board, int vertex);
 
 // The string through stone v, root first.

@@ -1,11 +1,11 @@
 #include "board/clock.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 #include <limits>
 
 #include "board/game.h"
+#include "board/log.h"
 
 namespace korvi {
 
@@ -34,17 +34,17 @@ void print_colour(const Clock& clock, int c) {
     const int32_t hours = rem / 360000;
     const int32_t minutes = (rem / 100 % 3600) / 60;
     const int32_t seconds = (rem / 100 % 3600) % 60;
-    std::fprintf(stderr, "%s time: %02d:%02d:%02d", c == 0 ? "Black" : "White", hours, minutes,
+    log_printf("%s time: %02d:%02d:%02d", c == 0 ? "Black" : "White", hours, minutes,
                  seconds);
     if (clock.in_byo[c]) {
         if (clock.byo_stones) {
-            std::fprintf(stderr, ", %d stones left", clock.stones_left[c]);
+            log_printf(", %d stones left", clock.stones_left[c]);
         } else if (clock.byo_periods) {
-            std::fprintf(stderr, ", %d period(s) of %d seconds left", clock.periods_left[c],
+            log_printf(", %d period(s) of %d seconds left", clock.periods_left[c],
                          clock.byo_time / 100);
         }
     }
-    std::fprintf(stderr, "\n");
+    log_printf("\n");
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ void clock_adjust(Clock& clock, int colour, int32_t time, int32_t stones) {
 void display_clocks(const Clock& clock) {
     print_colour(clock, 0);
     print_colour(clock, 1);
-    std::fprintf(stderr, "\n");
+    log_printf("\n");
 }
 
 int32_t clock_budget(Game& game, int colour) {

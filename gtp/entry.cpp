@@ -8,10 +8,14 @@
 #include <boost/program_options.hpp>
 #include <boost/thread/thread.hpp>
 
+#include "board/board.h"
 #include "board/clock.h"
 #include "board/game.h"
 #include "board/options.h"
+#include "board/pattern3x3.h"
+#include "board/pattern_weights.h"
 #include "gtp/gtp_dispatch.h"
+#include "network/network.h"
 
 namespace po = boost::program_options;
 
@@ -50,17 +54,21 @@ void prepare_streams() {
     std::cout.setf(std::ios::unitbuf);
     std::cerr.setf(std::ios::unitbuf);
     std::cin.setf(std::ios::unitbuf);
-    // Unbuffered standard input keeps every waiting byte visible to the
-    // zero-timeout input test that ends pondering.
     std::setbuf(stdout, nullptr);
     std::setbuf(stderr, nullptr);
+#if !defined(_WIN32)
+    // Unbuffered standard input keeps every waiting byte visible to the
+    // zero-timeout input test that ends pondering. The Windows input test
+    // looks at the console or pipe itself, so its buffer may stay.
     std::setbuf(stdin, nullptr);
+#endif
 }
 
 void command_loop(Game& game, bool gtp_mode) {
     std::string line;
     for (;;) {
         if (!gtp_mode) {
+            display_position(game);
             display_clocks(game.clock);
             std::fputs("Korvi: ", stdout);
         }
@@ -119,13 +127,18 @@ int korvi_main(int argc, char** argv) {
     // 5. Streams.
     prepare_streams();
 
-    // 6. Position-hash key tables, before anything hashes a position.
-    // 7. Process-wide objects: pattern weights, playout tables, network.
+    // 6. The position-hash key tables are compile-time constants: nothing to fill.
+    // 7. Process-wide objects, in this order: pattern weights, playout
+    // tables, network (made even under --nonets).
+    pattern_weights_instance();
+    playout_tables_instance();
+    init_network();
 
     // 8. The game: 19x19, komi 7.5, ten minutes absolute.
     // Lives until the process ends, like every process-wide object.
     static Game* const game = new Game();
     game_construct(*game);
+    init_game(*game, 19);
 
     // 9. Commands until quit, exit or the end of input.
     command_loop(*game, gtp_mode);

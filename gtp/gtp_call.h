@@ -1,7 +1,8 @@
 #pragma once
 // One command as a handler sees it, and the argument readers. A reader that
 // cannot produce its value throws GtpError; the dispatcher turns every error
-// a handler lets out into one failure reply, so handlers check nothing twice.
+// a handler lets out into one failure reply, so a handler needs no error
+// path of its own.
 
 #include <sstream>
 #include <stdexcept>

@@ -3,16 +3,17 @@
 #include <cstdio>
 #include <exception>
 
+#include "gtp/board_commands.h"
+#include "gtp/bookgen_command.h"
 #include "gtp/gtp_call.h"
 #include "gtp/gtp_line.h"
 #include "gtp/gtp_reply.h"
+#include "gtp/network_commands.h"
 #include "gtp/protocol_commands.h"
 
 namespace korvi {
 
 namespace {
-
-using GtpHandler = void (*)(GtpCall&);
 
 enum class Match {
     kWhole,  // the command text is exactly the name
@@ -29,8 +30,11 @@ struct CommandEntry {
 constexpr bool kReply = true;
 constexpr bool kNoReply = false;
 
-// Tested top to bottom; the first entry that matches wins, so the order
-// matters only where one name could begin another's text.
+// Tested top to bottom; the first entry that matches wins. A command that is
+// not built yet has a null handler and answers "unknown command"; building
+// it means writing its handler (gtp/<topic>_commands.h) and naming it in its
+// row here. Commands are kept in this order although whole-word matching
+// makes it matter only for names with a common first word.
 const CommandEntry kCommands[] = {
     {"protocol_version", Match::kWhole, kReply, gtp_protocol_version},
     {"name", Match::kWhole, kReply, gtp_name},
@@ -38,14 +42,14 @@ const CommandEntry kCommands[] = {
     {"quit", Match::kWhole, kReply, gtp_quit},
     {"known_command", Match::kWord, kReply, gtp_known_command},
     {"list_commands", Match::kWord, kReply, gtp_list_commands},
-    {"boardsize", Match::kWord, kReply, nullptr},
-    {"clear_board", Match::kWord, kReply, nullptr},
-    {"komi", Match::kWord, kReply, nullptr},
-    {"play", Match::kWord, kReply, nullptr},
+    {"boardsize", Match::kWord, kReply, gtp_boardsize},
+    {"clear_board", Match::kWord, kReply, gtp_clear_board},
+    {"komi", Match::kWord, kReply, gtp_komi},
+    {"play", Match::kWord, kReply, gtp_play},
     {"genmove", Match::kWord, kReply, nullptr},
     {"kgs-genmove_cleanup", Match::kWord, kReply, nullptr},
-    {"undo", Match::kWord, kReply, nullptr},
-    {"showboard", Match::kWord, kReply, nullptr},
+    {"undo", Match::kWord, kReply, gtp_undo},
+    {"showboard", Match::kWord, kReply, gtp_showboard},
     {"mc_score", Match::kWord, kReply, nullptr},
     {"final_score", Match::kWord, kReply, nullptr},
     {"final_status_list", Match::kWord, kReply, nullptr},
@@ -59,16 +63,16 @@ const CommandEntry kCommands[] = {
     {"place_free_handicap", Match::kWord, kReply, nullptr},
     {"set_free_handicap", Match::kWord, kReply, nullptr},
     {"loadsgf", Match::kWord, kReply, nullptr},
-    {"kgs-chat", Match::kWord, kReply, nullptr},
+    {"kgs-chat", Match::kWord, kReply, gtp_kgs_chat},
     {"kgs-time_settings", Match::kWord, kReply, nullptr},
     {"tune", Match::kWord, kNoReply, nullptr},
     {"genetune", Match::kWord, kReply, nullptr},
     {"genesplit", Match::kWord, kReply, nullptr},
     {"pn", Match::kWord, kReply, nullptr},
-    {"nettune", Match::kWord, kReply, nullptr},
-    {"netbench", Match::kWord, kReply, nullptr},
-    {"predict", Match::kWord, kReply, nullptr},
-    {"bookgen", Match::kWord, kNoReply, nullptr},
+    {"nettune", Match::kWord, kReply, gtp_nettune},
+    {"netbench", Match::kWord, kReply, gtp_netbench},
+    {"predict", Match::kWord, kReply, gtp_predict},
+    {"bookgen", Match::kWord, kNoReply, gtp_bookgen},
 };
 
 bool matches(const CommandEntry& entry, const std::string& text) {
@@ -95,17 +99,17 @@ void report_failure(GtpCall& call, bool replies, const char* message) {
     }
 }
 
-void run(const CommandEntry& entry, GtpCall& call) {
+}  // namespace
+
+void gtp_run_handler(GtpHandler handler, GtpCall& call, bool replies) {
     try {
-        entry.handler(call);
+        handler(call);
     } catch (const std::exception& e) {
-        report_failure(call, entry.replies, e.what());
+        report_failure(call, replies, e.what());
     } catch (...) {
-        report_failure(call, entry.replies, "internal error");
+        report_failure(call, replies, "internal error");
     }
 }
-
-}  // namespace
 
 bool gtp_execute(Game& game, const std::string& line) {
     const std::string cleaned = gtp_clean_line(line);
@@ -123,7 +127,7 @@ bool gtp_execute(Game& game, const std::string& line) {
         gtp_fail(call, "unknown command");
         return true;
     }
-    run(*entry, call);
+    gtp_run_handler(entry->handler, call, entry->replies);
     return entry->handler != gtp_quit;
 }
 

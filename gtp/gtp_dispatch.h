@@ -7,6 +7,9 @@
 namespace korvi {
 
 struct Game;
+struct GtpCall;
+
+using GtpHandler = void (*)(GtpCall&);
 
 // The commands advertised by list_commands and known_command, in this order,
 // ended by an empty entry. quit stands in it twice, as controllers have long
@@ -19,5 +22,10 @@ extern const std::array<const char*, 27> gtp_commands;
 // (or a message on standard error for commands without reply). Returns false
 // when the program should end (quit after its reply, exit), true otherwise.
 bool gtp_execute(Game& game, const std::string& line);
+
+// Runs one handler. Whatever it throws becomes its one failure reply when a
+// reply is still owed (`replies` and none written yet), else a line on
+// standard error; nothing propagates.
+void gtp_run_handler(GtpHandler handler, GtpCall& call, bool replies);
 
 }  // namespace korvi

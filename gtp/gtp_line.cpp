@@ -8,7 +8,8 @@
 namespace korvi {
 
 std::string gtp_clean_line(const std::string& raw) {
-    const bool keep_case = raw.find("loadsgf") != std::string::npos;
+    const bool keep_case =
+        raw.find("loadsgf") != std::string::npos || raw.find("bookgen") != std::string::npos;
     std::string out;
     out.reserve(raw.size());
     for (char ch : raw) {

@@ -55,10 +55,4 @@ std::vector<ScoredMove> forward_symmetry(NeuralNetwork& net, const PlayoutPositi
 std::vector<ScoredMove> evaluate_position(NeuralNetwork& net, const PlayoutPosition& position,
                                          int mode);
 
-// The result of one pass for the back ends: probabilities (361, network
-// point order) read back through kInverseSymmetry[symmetry] for every empty
-// point of the 19x19 position, in increasing vertex order.
-std::vector<ScoredMove> scored_empty_points(const PlayoutPosition& position,
-                                            const float* probabilities, int symmetry);
-
 }  // namespace korvi

@@ -2,7 +2,24 @@
 
 namespace korvi {
 
-GameRecordNode::GameRecordNode() { init_position(position, kMaxBoardSize, 7.5f); }
+namespace {
+
+// Every node starts from the same empty position, and nearly every one is
+// overwritten by its parent's when positions are applied: copying a ready
+// one costs a fraction of initialising it. The hash keys are compile-time
+// tables, so the copy is valid from the first use on.
+const Position& blank_record_position() {
+    static const Position blank = [] {
+        Position position;
+        init_position(position, kMaxBoardSize, 7.5f);
+        return position;
+    }();
+    return blank;
+}
+
+}  // namespace
+
+GameRecordNode::GameRecordNode() : position(blank_record_position()) {}
 
 void record_node_init(GameRecordNode& node) { node = GameRecordNode(); }
 

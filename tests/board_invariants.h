@@ -21,10 +21,11 @@
 
 namespace korvi::testing {
 
-// The smallest value the no-string liberty sentinel may drift down to. It
-// starts at 0x4000 and loses at most one per move; what matters is that it
-// never looks short of liberties.
+// Bounds for the no-string liberty entry. It moves by one per stone placed
+// or removed within a move and is pinned back to 0x4000 after each; what
+// matters is that it never looks short of liberties nor wraps around.
 constexpr int kSentinelFloor = 0x1000;
+constexpr int kSentinelCeiling = 0x7000;
 
 inline std::string board_invariant_violation(const Board& b) {
     std::ostringstream out;
@@ -42,8 +43,9 @@ inline std::string board_invariant_violation(const Board& b) {
 
     if (b.next_stone[kNoString] != kNoString || b.string_id[kNoString] != kNoString)
         return "no-string entry 729 changed";
-    if (b.string_liberties[kNoString] < kSentinelFloor) {
-        out << "no-string liberty sentinel fell to " << b.string_liberties[kNoString];
+    if (b.string_liberties[kNoString] < kSentinelFloor ||
+        b.string_liberties[kNoString] > kSentinelCeiling) {
+        out << "no-string liberty sentinel drifted to " << b.string_liberties[kNoString];
         return out.str();
     }
 
@@ -196,7 +198,10 @@ inline std::string position_invariant_violation(const PlayoutPosition& p) {
 }
 
 // Everything of the board mechanics that two routines playing the same
-// stones must agree on (to_move and the playout scratch aside).
+// stones must agree on (to_move and the playout scratch aside). Whole arrays
+// are compared, stale entries included, so the two boards must have started
+// as copies of one another; "" when they agree, else the first field that
+// differs.
 inline std::string board_difference(const Board& a, const Board& b) {
 #define KORVI_COMPARE(field)                                              \
     if (std::memcmp(&a.field, &b.field, sizeof(a.field)) != 0) return #field;

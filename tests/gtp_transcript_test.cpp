@@ -9,6 +9,7 @@
 //   <text             one expected line of standard output (a line end is added)
 //   <<text            expected standard output without a line end (prompts)
 //   ! text            standard error must contain text
+//   !~ text           standard error must not contain text
 //   status: N         expected exit status (default 0)
 //   anything else     a comment
 // Escapes in data: \t \r \n \\ \xNN, and \s for a blank (trailing blanks stay
@@ -37,6 +38,7 @@ struct TranscriptCase {
     std::string input;
     std::string expected_stdout;
     std::vector<std::string> stderr_contains;
+    std::vector<std::string> stderr_lacks;
     int status = 0;
 };
 
@@ -107,6 +109,8 @@ std::vector<TranscriptCase> load_file(const std::filesystem::path& path) {
             c.expected_stdout += unescape(line.substr(2));
         } else if (starts_with(line, "<")) {
             c.expected_stdout += unescape(line.substr(1)) + "\n";
+        } else if (starts_with(line, "!~ ")) {
+            c.stderr_lacks.push_back(unescape(line.substr(3)));
         } else if (starts_with(line, "! ")) {
             c.stderr_contains.push_back(unescape(line.substr(2)));
         } else if (starts_with(line, "status:")) {
@@ -180,6 +184,9 @@ TEST_P(Transcript, MatchesExactly) {
     for (const std::string& s : c.stderr_contains) {
         EXPECT_NE(r.err.find(s), std::string::npos) << "stderr lacks: " << s << "\nstderr:\n"
                                                     << r.err;
+    }
+    for (const std::string& s : c.stderr_lacks) {
+        EXPECT_EQ(r.err.find(s), std::string::npos) << "stderr holds: " << s;
     }
 }
 

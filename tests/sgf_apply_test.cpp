@@ -8,6 +8,7 @@
 #include "sgf/record_loading.h"
 #include "sgf/sgf_error.h"
 #include "sgf/sgf_point.h"
+#include "board_invariants.h"
 
 namespace korvi {
 namespace {
@@ -129,10 +130,12 @@ TEST(SgfApply, SetupStonesAndSideToMove) {
         {"SZ[19]AB[dd][pp]PL[B]", 2, 0, kBlack},
         {"SZ[19]AW[dd]PL[W]", 0, 1, kWhite},
         {"SZ[19]AB[dd]PL[x]", 1, 0, kWhite},
-        {"SZ[19]AB[dd][]", 1, 0, kWhite},  // an empty point is a pass of black
+        {"SZ[19]AB[dd][]", 1, 0, kBlack},  // an empty point is a pass: the turn flips back
         // Property order in the text does not matter: SZ comes first.
         {"AB[aa]SZ[9]", 1, 0, kWhite},
         {"SZ[9]B[ee]", 0, 0, kBlack},  // the root's own move is never played
+        // Setup stones capture like moves (AW after AB): the corner stone is gone.
+        {"SZ[9]AW[ab][ba]AB[aa]PL[W]", 0, 2, kWhite},
     };
     for (const SetupCase& c : cases) {
         GameRecordNode root;
@@ -144,6 +147,9 @@ TEST(SgfApply, SetupStonesAndSideToMove) {
         EXPECT_EQ(stones[kBlack], c.black) << c.text;
         EXPECT_EQ(stones[kWhite], c.white) << c.text;
         EXPECT_EQ(p.to_move, c.to_move) << c.text;
+        // PL too leaves a hash that names the position.
+        EXPECT_EQ(korvi::testing::position_invariant_violation(p), "") << c.text;
+        EXPECT_EQ(p.hash_history.back(), p.hash) << c.text;
     }
     GameRecordNode root;
     load_game_text(root, "SZ[9]KM[0.5]HA[2]AB[cc][gg]");
@@ -195,6 +201,46 @@ TEST(SgfApply, PositionsAreBoundedByThePlayLimit) {
     for (int i = 0; i <= kMaxPositionPlays; ++i) passes += "[]";
     GameRecordNode root;
     EXPECT_EQ(load_error(passes, root), kSgfErrorTooLarge);
+}
+
+}  // namespace
+}  // namespace korvi
+
+namespace korvi {
+namespace {
+
+// Garbled records: whatever the bytes, loading ends normally or with an
+// SgfError, and a tree that loads holds sound positions on its main line.
+TEST(SgfApply, GarbledRecordsFailCleanly) {
+    const std::string alphabet = "();[]\\ \nBWABAWPLSZKMHAGMaesttz19.-\xc3\xa9";
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    const std::string base = "GM[1]SZ[9]KM[6.5]AB[cc][gg];W[ee];B[dd](;W[ce];B[ec])(;W[tt];B[])";
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = round % 3 ? base : "";
+        const int edits = 1 + static_cast<int>(next() % 12);
+        for (int e = 0; e < edits; ++e) {
+            const size_t where = text.empty() ? 0 : next() % (text.size() + 1);
+            const char c = alphabet[next() % alphabet.size()];
+            if (next() % 3 == 0 && where < text.size()) {
+                text.erase(where, 1);
+            } else {
+                text.insert(where, 1, c);
+            }
+        }
+        GameRecordNode root;
+        try {
+            load_game_text(root, text);
+        } catch (const SgfError&) {
+            continue;
+        }
+        const GameRecordNode* node = &root;
+        while ((node = first_child_node(*node)))
+            ASSERT_EQ(korvi::testing::position_invariant_violation(node->position), "") << text;
+    }
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(SgfCollection, NonAsciiCollectionIsReadCompletelyByEverySplitter) {
         "GM[1]SZ[9]C[see \\] here (];B[ii]\n(;W[aa])(;W[ab])",
     };
     EXPECT_EQ(tally_file_games(file), 3);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     const std::vector<std::string> split = split_game_texts(file);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_EQ(split.size(), expected.size());
@@ -103,7 +103,7 @@ TEST(SgfCollection, MissingOrIncompleteGamesAreErrors) {
         EXPECT_STREQ(e.what(), kSgfErrorIncomplete);
     }
     EXPECT_THROW(read_game_text(two, 2), SgfError);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(split_game_texts(two), std::vector<std::string>{"B[aa])"});
     EXPECT_NE(testing::internal::GetCapturedStderr(), "");  // the cut-off game is reported
 }
@@ -124,7 +124,7 @@ TEST(SgfCollection, FileNameKeepsItsCase) {
 
 TEST(SgfCollection, StrayClosingBracketIsReportedWithItsLine) {
     const std::string file = write_temp_file("(;GM[1]C[a]b]\n;B[aa])\n(;W[bb]])");
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     const std::vector<std::string> texts = split_game_texts(file);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Tag error on line 0Tag error on line 2");
     EXPECT_EQ(texts.size(), 2u);

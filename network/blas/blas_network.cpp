@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "network/blas/forward_pass.h"
-#include "network/network.h"
+#include "network/backend.h"
 #include "network/softmax.h"
 #include "network/weights.h"
 
@@ -29,12 +29,7 @@ std::vector<ScoredMove> forward_symmetry(NeuralNetwork&, const PlayoutPosition& 
     thread_local std::vector<float> output(size_t(kOutputPlanes) * kNetPoints);
     thread_local std::vector<float> probabilities(kNetPoints);
 
-    const SymmetryTable& table = symmetry_table();
-    const int16_t* take = table.point[symmetry];
-    for (int p = 0; p < kNetInputPlanes; ++p) {
-        float* plane = input.data() + size_t(p) * kNetPoints;
-        for (int i = 0; i < kNetPoints; ++i) plane[i] = plane_test(planes[p], take[i]) ? 1.0f : 0.0f;
-    }
+    planes_to_input(planes, symmetry, input.data());
     forward_pass(network_weights(), input.data(), output.data());
     softmax(output.data(), probabilities.data(), kNetPoints);
     return scored_empty_points(position, probabilities.data(), symmetry);

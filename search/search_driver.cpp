@@ -1,0 +1,288 @@
+#include "search/search_driver.h"
+
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <optional>
+
+#include "board/clock.h"
+#include "board/game.h"
+#include "board/log.h"
+#include "board/options.h"
+#include "board/ownership.h"
+#include "board/playout.h"
+#include "board/random.h"
+#include "board/scoring.h"
+#include "board/spin_guard.h"
+#include "search/book.h"
+#include "search/expansion.h"
+#include "search/reports.h"
+#include "search/tree_search.h"
+#include "search/worker.h"
+
+namespace korvi {
+
+namespace {
+
+// The key the side to move contributes to the full hash.
+constexpr uint64_t kSideToMoveKey = 0xABCDABCDABCDABCDull;
+
+using SteadyClock = std::chrono::steady_clock;
+
+int64_t centiseconds_since(SteadyClock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count() / 10;
+}
+
+// Root moves that recreate an earlier stone configuration are never played.
+void prune_superko_children(SearchNode& root, const Position& position) {
+    SearchNode* c = root.first_child.load(std::memory_order_acquire);
+    while (c) {
+        SearchNode* next = c->next_sibling;
+        if (c->vertex != kPass) {
+            Position copy = position;
+            position_play(copy, copy.to_move, c->vertex);
+            const auto& history = copy.ko_hash_history;
+            bool repeats = false;
+            for (size_t i = history.size() >= 1 ? history.size() - 1 : 0; i-- > 0;) {
+                if (history[i] == copy.ko_hash) {
+                    repeats = true;
+                    break;
+                }
+            }
+            if (repeats) remove_child(root, c);
+        }
+        c = next;
+    }
+}
+
+bool is_quick_move(const TreeSearch& search, const SearchNode& root) {
+    if (!search.use_network || search.game->last_move == kPass) return false;
+    const SearchNode* first = root.first_child.load(std::memory_order_acquire);
+    if (!first) return false;
+    const SearchNode* second = first->next_sibling;
+    return !second || first->prior > 5.0f * second->prior;
+}
+
+bool passing_loses(float score, int colour) {
+    return (score > 0 && colour == kWhite) || (score < 0 && colour == kBlack);
+}
+
+const SearchNode* first_non_pass(const SearchNode* from) {
+    for (const SearchNode* c = from; c; c = c->next_sibling) {
+        if (c->vertex != kPass) return c;
+    }
+    return nullptr;
+}
+
+float winrate_or_one(const SearchNode& node, int colour) {
+    return visits_of(node) > 0 ? node_winrate(node, colour) : 1.0f;
+}
+
+}  // namespace
+
+bool early_exit(SearchNode& root, int colour) {
+    order_children(root, colour);
+    SearchNode* two[2] = {nullptr, nullptr};
+    {
+        SpinGuard guard(root.lock);
+        child_snapshot(root, two, 2);
+    }
+    if (!two[0] || visits_of(*two[0]) == 0) return false;
+    if (!two[1] || visits_of(*two[1]) == 0) return true;
+    const double w_first = node_winrate(*two[0], colour);
+    const double w_second = node_winrate(*two[1], colour);
+    const double v_first = visits_of(*two[0]);
+    const double v_second = visits_of(*two[1]);
+    const double low = w_first - 3.0 * std::sqrt(0.25 / v_first);
+    const double high = w_second + 3.0 * std::sqrt(0.25 / v_second);
+    if (low > high) {
+        log_printf("Allowing early exit: low: %f%% > high: %f%%\n", low * 100.0, high * 100.0);
+        return true;
+    }
+    if (!(w_first >= 0.1 && w_first <= 0.95)) {
+        log_printf("Allowing early exit: score: %f%%\n", w_first * 100.0);
+        return true;
+    }
+    return false;
+}
+
+int choose_final_move(const SearchNode& root, const MoveChoiceContext& ctx, float& best_winrate) {
+    const SearchNode* best = root.first_child.load(std::memory_order_acquire);
+    if (!best) return kPass;
+    int result = best->vertex;
+    if (visits_of(*best) == 0) return result;
+    float w = node_winrate(*best, ctx.colour);
+    best_winrate = w;
+    const int32_t best_visits = visits_of(*best);
+
+    enum class Next { Resign, PassDecision };
+    Next next;
+    if (ctx.avoid_pass) {
+        if (result == kPass) {
+            const SearchNode* alt = first_non_pass(best->next_sibling);
+            if (!alt) {
+                log_printf("Pass is the only acceptable move.\n");
+                return kPass;
+            }
+            log_printf("Preferring not to pass.\n");
+            result = alt->vertex;
+            w = winrate_or_one(*alt, ctx.colour);
+        }
+        next = Next::Resign;
+    } else if (ctx.last_move == kPass) {
+        const SearchNode* pass = pass_child(root);
+        if (pass && visits_of(*pass) > 100) {
+            const float pw = node_winrate(*pass, ctx.colour);
+            if (pw > 0.9f && w - pw < 0.05f) {
+                log_printf("Preferring to pass since it's %5.2f%% compared to %5.2f%%.\n", pw * 100.0f,
+                           w * 100.0f);
+                next = Next::PassDecision;
+            } else {
+                next = result != kPass ? Next::Resign : Next::PassDecision;
+            }
+        } else if (passing_loses(ctx.score(), ctx.colour)) {
+            log_printf("Passing loses, I'll play on\n");
+            next = result != kPass ? Next::Resign : Next::PassDecision;
+        } else {
+            log_printf("Passing wins, I'll pass out\n");
+            next = Next::PassDecision;
+        }
+    } else {
+        next = result != kPass ? Next::Resign : Next::PassDecision;
+    }
+
+    if (next == Next::PassDecision) {
+        if (!passing_loses(ctx.score(), ctx.colour)) {
+            log_printf("Passing wins :-)\n");
+            return kPass;
+        }
+        log_printf("Passing loses :-(\n");
+        const SearchNode* alt = first_non_pass(best);
+        if (!alt) {
+            log_printf("No alternative to passing.\n");
+            return kPass;
+        }
+        log_printf("Avoiding pass because it loses.\n");
+        result = alt->vertex;
+        w = winrate_or_one(*alt, ctx.colour);
+    }
+
+    // Resign test: w is the chosen move's winrate, the visits those of the
+    // first child of the ordering.
+    const uint64_t points = static_cast<uint64_t>(ctx.board_size) * ctx.board_size;
+    if (!(w >= 0.1f) && best_visits > 90 && points / 3 < ctx.move_number) {
+        log_printf("Score looks bad. Resigning.\n");
+        return kResign;
+    }
+    return result;
+}
+
+int search_move(TreeSearch& search, int colour, int flags) {
+    Game& game = *search.game;
+    SearchNode& root = search.root;
+
+    // 1. Clock start; the colour becomes the side to move (hash kept exact,
+    //    since it keys the transposition table).
+    const SteadyClock::time_point move_start = SteadyClock::now();
+    timestamp_now(game.clock.start[colour]);
+    if (game.to_move != colour) {
+        game.to_move = colour;
+        game.hash ^= kSideToMoveKey;
+    }
+    const SteadyClock::time_point t0 = SteadyClock::now();
+
+    // 2. Thinking budget.
+    const int64_t budget = clock_budget(game, colour);
+
+    // 3. Opening book: its move is played at once, without search or charge.
+    if (game.move_number <= kBookLastMoveNumber) {
+        const std::optional<int> book_move =
+            book_probe(game, colour, [] { return random_next(random_instance()); });
+        if (book_move) return *book_move;
+    }
+
+    // 4. A quick Monte-Carlo look at the position.
+    ownership_reset(ownership_stats_instance());
+    float mean_score = 0.0f;
+    const float mc_winrate = mc_estimate(game, 64, &mean_score);
+    log_printf("MC winrate=%f score=", mc_winrate);
+    if (mean_score > 0) {
+        log_printf("B+%3.1f\n", mean_score);
+    } else {
+        log_printf("W+%3.1f\n", -mean_score);
+    }
+
+    // 5-6. Root children, without moves that repeat a position.
+    {
+        Position root_position = game;
+        expand_node(root, search.node_count, root_position, search.use_network, true);
+    }
+    prune_superko_children(root, game);
+
+    // 7. With a dominant network prior one simulation is enough.
+    const bool quick = is_quick_move(search, root);
+
+    // 8-10. Search on this thread and the workers until a stop rule fires.
+    {
+        SearchThreads threads;
+        threads.start(search, option_threads - 1);
+        try {
+            PlayoutResult result;
+            int64_t last_status = 0;
+            for (int32_t n = 0;;) {
+                simulate_from_root(search, result);
+                const int64_t c = centiseconds_since(t0);
+                if (c - last_status > 250) {
+                    print_status_line(search);
+                    last_status = c;
+                }
+                if (c >= budget) break;
+                if (n >= search.playout_limit) break;
+                ++n;
+                if (n % 128 == 0 && c > budget / 2 && root.first_child.load(std::memory_order_acquire) &&
+                    early_exit(root, colour)) {
+                    break;
+                }
+                if (quick) break;
+                if (search.failed.load(std::memory_order_relaxed)) break;
+            }
+        } catch (const std::exception& e) {
+            search.record_failure(e.what());
+        } catch (...) {
+            search.record_failure("unknown error");
+        }
+        threads.stop();
+    }
+    if (search.failed.load()) {
+        log_printf("Search stopped: %s\n", search.failure.c_str());
+    }
+
+    // 11. Nothing to choose from.
+    if (!root.first_child.load(std::memory_order_acquire)) return kPass;
+
+    // 12. Clock charge.
+    clock_charge(game.clock, colour, static_cast<int32_t>(centiseconds_since(move_start)));
+
+    // 13. Report.
+    log_printf("\n");
+    print_root_stats(search, game, root);
+    const int64_t h = centiseconds_since(t0);
+    if (h != 0) {
+        const int64_t vps = int64_t{visits_of(root)} * 100 / (h + 1);
+        log_printf("\n%d visits, %d nodes, %d vps\n\n", visits_of(root),
+                   search.node_count.load(), static_cast<int>(vps));
+    }
+
+    // 14. Choice with the pass and resign rules.
+    order_children(root, colour);
+    MoveChoiceContext ctx;
+    ctx.colour = colour;
+    ctx.avoid_pass = (flags & kAvoidPass) != 0;
+    ctx.last_move = game.last_move;
+    ctx.board_size = game.board_size;
+    ctx.move_number = game.move_number;
+    ctx.score = [&game]() { return score_after_dead_removal(game); };
+    return choose_final_move(root, ctx, search.best_winrate);
+}
+
+}  // namespace korvi

@@ -1,0 +1,215 @@
+#include "search/simulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/spin_guard.h"
+#include "search/expansion.h"
+#include "search/transposition_table.h"
+#include "search/tree_search.h"
+
+namespace korvi {
+
+namespace {
+
+constexpr int kSnapshotCapacity = 36;
+
+bool played_first(const PlayoutResult& result, int side, int vertex) {
+    const uint64_t* bits = side == kBlack ? result.black_played : result.white_played;
+    return (bits[vertex / 64] >> (vertex % 64)) & 1u;
+}
+
+// Positional superko: the stones just reached already stood on the board
+// earlier in the game or the descent (the newest entry is the position itself).
+bool repeats_earlier_position(const Position& position) {
+    const auto& history = position.ko_hash_history;
+    if (history.size() < 2) return false;
+    for (size_t i = history.size() - 1; i-- > 0;) {
+        if (history[i] == position.ko_hash) return true;
+    }
+    return false;
+}
+
+float winrate_for(const SearchNode& child, int32_t visits, bool white_to_move) {
+    const float r = static_cast<float>(child.wins.load(std::memory_order_relaxed) / visits);
+    return white_to_move ? 1.0f - r : r;
+}
+
+}  // namespace
+
+int selection_width(int32_t visits, bool use_network) {
+    if (use_network) return 35;
+    if (visits <= 0) return 2;
+    const double w = (std::log(static_cast<double>(visits)) - 3.0) * 3.0 + 2.0;
+    if (w <= 2.0) return 2;
+    return std::min(35, static_cast<int>(w));
+}
+
+float network_child_value(float prior, int32_t visits, float r, float q) {
+    if (visits > 0) {
+        return prior * (2.0f * q / (1.0f + static_cast<float>(visits)) + 0.02f) + r;
+    }
+    return 2.0f * prior * q + (prior + 1.02f);
+}
+
+float pattern_child_value(float prior, int32_t visits, float r, float amaf_rate) {
+    if (visits > 0) {
+        const float z = static_cast<float>(
+            std::max(0.0, 1.0 - std::log(1.0 + visits) * 0.09090909090909091));
+        return (amaf_rate + std::sqrt(0.005f * prior / static_cast<float>(visits))) * z +
+               r * (1.0f - z);
+    }
+    return amaf_rate + std::sqrt(0.005f * prior);
+}
+
+SearchNode* select_child(SearchNode& node, bool white_to_move, bool use_network,
+                         SearchNode** snapshot, int& snapshot_count) {
+    // The lock guards the list itself; the children's statistics change under
+    // their own locks whatever we hold, so the values are computed from the
+    // snapshot after the release and the parent's lock stays short.
+    int32_t parent_visits;
+    {
+        SpinGuard guard(node.lock);
+        snapshot_count = child_snapshot(node, snapshot, kSnapshotCapacity);
+        parent_visits = visits_of(node);
+    }
+    const int width = selection_width(parent_visits, use_network);
+
+    float q = 0.0f;
+    float log_x = 0.0f;
+    if (use_network) {
+        int64_t sum = 0;
+        int counted = 0;
+        for (int i = 0; i < snapshot_count && counted < 35; ++i) {
+            if (!snapshot[i]->valid.load(std::memory_order_relaxed)) continue;
+            sum += visits_of(*snapshot[i]);
+            ++counted;
+        }
+        const float x = static_cast<float>(1 + sum);
+        q = std::sqrt(x);
+        log_x = std::max(std::log(x), 2.0f);
+    }
+
+    SearchNode* best = nullptr;
+    float best_value = -1000.0f;
+    float top = 0.0f;
+    int examined = 0;
+    for (int i = 0; i < snapshot_count && examined < width; ++i) {
+        SearchNode* k = snapshot[i];
+        if (!k->valid.load(std::memory_order_relaxed)) continue;
+        if (examined == 0) top = k->prior;
+        ++examined;
+        const int32_t visits = visits_of(*k);
+        const float r = visits > 0 ? winrate_for(*k, visits, white_to_move) : 0.0f;
+        float value;
+        if (use_network) {
+            if (top > log_x * k->prior) break;
+            value = network_child_value(k->prior, visits, r, q);
+        } else {
+            const float amaf = static_cast<float>(k->amaf_wins.load(std::memory_order_relaxed) /
+                                                  k->amaf_visits.load(std::memory_order_relaxed));
+            value = pattern_child_value(k->prior, visits, r, amaf);
+        }
+        if (value > best_value) {
+            best_value = value;
+            best = k;
+        }
+    }
+    return best;
+}
+
+void backup_node(SearchNode& node, int to_move, float s) {
+    SpinGuard guard(node.lock);
+    if (node.visits.load(std::memory_order_relaxed) >= kMaxCount) return;
+    add_one_saturating(node.visits);
+    add_one_saturating(node.amaf_visits);
+    double credit = 0.05 * s;
+    if (s > 0) {
+        credit += 1.0;
+    } else if (s == 0) {
+        credit += 0.5;
+    }
+    add_to(node.wins, credit);
+    // AMAF counts from the view of the player who moved into the node.
+    if ((to_move == kWhite && s > 0) || (to_move == kBlack && s < 0)) {
+        add_to(node.amaf_wins, 0.05 * std::fabs(static_cast<double>(s)) + 1.0);
+    }
+}
+
+void credit_child_amaf(SearchNode& child, int side, float s) {
+    SpinGuard guard(child.lock);
+    if (child.amaf_visits.load(std::memory_order_relaxed) >= kMaxCount) return;
+    add_one_saturating(child.amaf_visits);
+    if (side == kBlack && s > 0) {
+        add_to(child.amaf_wins, 1.0f + 0.05f * s);
+    } else if (side == kWhite && s < 0) {
+        add_to(child.amaf_wins, 1.0f - 0.05f * s);
+    } else if (s == 0) {
+        add_to(child.amaf_wins, 0.5);
+    }
+}
+
+PlayoutResult& simulate_once(PlayoutResult& result, TreeSearch& search, Position& position,
+                             SearchNode& node) {
+    // 1. The position as it is at this level.
+    const uint64_t hash = position.hash;
+    const int side = position.to_move;
+    playout_result_clear(result);
+
+    // 2. Earlier statistics of the same position.
+    TranspositionTable& table = *search.table;
+    table.probe(hash, node);
+
+    SearchNode* snapshot[kSnapshotCapacity];
+    int snapshot_count = 0;
+    bool credit_children = true;
+
+    // 3. Leaf: expand once visited often enough, else play out from here.
+    if (!node.first_child.load(std::memory_order_acquire)) {
+        if (visits_of(node) > node.expand_threshold &&
+            search.node_count.load(std::memory_order_relaxed) <= kMaxTreeNodes) {
+            expand_node(node, search.node_count, position, search.use_network, false);
+        }
+    }
+    if (!node.first_child.load(std::memory_order_acquire)) {
+        run_playout(result, position, true);
+        credit_children = false;
+    } else {
+        // 4-5. Select under the node's lock (no virtual loss).
+        SearchNode* chosen =
+            select_child(node, side == kWhite, search.use_network, snapshot, snapshot_count);
+        if (!chosen) {
+            // 6. Nothing valid to descend into.
+            run_playout(result, position, true);
+        } else if (chosen->vertex == kPass) {
+            // 7. A pass never repeats a position.
+            position_play(position, side, kPass);
+            simulate_once(result, search, position, *chosen);
+        } else {
+            position_play(position, side, chosen->vertex);
+            if (repeats_earlier_position(position)) {
+                chosen->valid.store(0, std::memory_order_relaxed);
+                run_playout(result, position, true);
+            } else {
+                simulate_once(result, search, position, *chosen);
+            }
+        }
+    }
+
+    const float s = result.score_ratio;
+    // 8. AMAF credit of the children whose move this side played first.
+    if (credit_children) {
+        for (int i = 0; i < snapshot_count; ++i) {
+            SearchNode* k = snapshot[i];
+            if (k->vertex != kPass && played_first(result, side, k->vertex)) {
+                credit_child_amaf(*k, side, s);
+            }
+        }
+    }
+    // 9-10. The node's own statistics, then the table (node lock released).
+    backup_node(node, side, s);
+    table.store(hash, node);
+    return result;
+}
+
+}  // namespace korvi

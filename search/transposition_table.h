@@ -1,0 +1,64 @@
+#pragma once
+// Process-wide table from a position's full hash to the visits and wins last
+// backed up into a node of that position, so that transpositions inside a
+// tree and the same position in later searches (next move, pondering, later
+// games) start from earlier statistics. One entry per slot, no chaining; the
+// table is never cleared.
+//
+// Locking: the slots are guarded by striped spinlocks (slot modulo the stripe
+// count); a stripe behaves for its slots exactly as one table-wide lock would.
+// Lock order: stripe, then the node's lock (probe). The store takes the stripe
+// after the node's lock has been released.
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace korvi {
+
+struct SearchNode;
+
+struct TranspositionEntry {
+    uint64_t hash = 0;
+    double wins = 0.0;
+    int32_t visits = 0;
+};
+
+// A slot. Written only under its stripe's lock; the fields are atomics so
+// that a probe can rule out an adoption without taking any lock (the usual
+// case: the root finds its own last store every simulation).
+struct TranspositionSlot {
+    std::atomic<uint64_t> hash{0};
+    std::atomic<double> wins{0.0};
+    std::atomic<int32_t> visits{0};
+};
+
+class TranspositionTable {
+public:
+    static constexpr uint32_t kSize = 500000;
+    static constexpr uint32_t kStripes = 4096;
+
+    TranspositionTable();
+
+    // Adopts the stored visits and wins when the slot holds `hash` with more
+    // visits than `node`. Comparison and both assignments happen in one
+    // critical section of the node, so a concurrent backup is never lost.
+    void probe(uint64_t hash, SearchNode& node);
+
+    // Overwrites the slot with the node's current wins and visits.
+    void store(uint64_t hash, const SearchNode& node);
+
+    // Copy of a slot's entry (for inspection and tests).
+    TranspositionEntry entry(uint64_t hash);
+
+    static uint32_t slot_of(uint64_t hash) { return static_cast<uint32_t>(hash) % kSize; }
+
+private:
+    std::vector<TranspositionSlot> slots_;
+    std::vector<std::atomic<uint8_t>> locks_;
+};
+
+// The table of the process: created on first use (thread-safe), never freed.
+TranspositionTable& transposition_table();
+
+}  // namespace korvi

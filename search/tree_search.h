@@ -1,0 +1,41 @@
+#pragma once
+// The object of one search: the root of its tree and the counters its threads
+// share. One lives for one move search or one pondering spell; the tree is
+// not reused between moves (the transposition table carries statistics over).
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "search/search_node.h"
+
+namespace korvi {
+
+struct Game;
+class TranspositionTable;
+
+struct TreeSearch {
+    Game* game;                       // root position = game's current position; not owned
+    SearchNode root;                  // its next_sibling is never used
+    std::atomic<int32_t> node_count{0};
+    std::atomic<bool> run{false};     // workers simulate while set (seq_cst stores)
+    int32_t playout_limit;            // main-thread simulations (option_playouts or "none")
+    float best_winrate = 0.0f;        // first root child after the final ordering
+    bool use_network;                 // 19x19 with networks on
+    TranspositionTable* table;        // the process-wide table (tests may give their own)
+    std::atomic<bool> failed{false};  // a search thread hit an exception
+    std::string failure;              // its message; written once, read after the join
+
+    // Records the first failure and clears `run` so that every thread stops.
+    void record_failure(const char* message);
+
+    explicit TreeSearch(Game* game);
+    ~TreeSearch();
+    TreeSearch(const TreeSearch&) = delete;
+    TreeSearch& operator=(const TreeSearch&) = delete;
+};
+
+// Frees the tree and the object; null is ignored.
+void delete_search(TreeSearch* search);
+
+}  // namespace korvi

@@ -1,0 +1,47 @@
+#include "search/worker.h"
+
+#include <exception>
+
+#include "board/game.h"
+#include "search/simulation.h"
+#include "search/tree_search.h"
+
+namespace korvi {
+
+void simulate_from_root(TreeSearch& search, PlayoutResult& result) {
+    thread_local Position scratch;
+    scratch = static_cast<const Position&>(*search.game);
+    simulate_once(result, search, scratch, search.root);
+}
+
+void UCTWorker::operator()() const {
+    try {
+        PlayoutResult result;
+        do {
+            simulate_from_root(*search, result);
+        } while (search->run.load(std::memory_order_seq_cst));
+    } catch (const std::exception& e) {
+        search->record_failure(e.what());
+    } catch (...) {
+        search->record_failure("unknown error");
+    }
+}
+
+void SearchThreads::start(TreeSearch& search, int workers) {
+    search_ = &search;
+    search.run.store(true, std::memory_order_seq_cst);
+    threads_.reserve(workers > 0 ? workers : 0);
+    for (int i = 0; i < workers; ++i) {
+        threads_.emplace_back(UCTWorker{search.game, &search, &search.root});
+    }
+}
+
+void SearchThreads::stop() {
+    if (search_) search_->run.store(false, std::memory_order_seq_cst);
+    for (std::thread& t : threads_) {
+        if (t.joinable()) t.join();
+    }
+    threads_.clear();
+}
+
+}  // namespace korvi

@@ -1,0 +1,50 @@
+#pragma once
+// The threads of one search: the calling thread plus option_threads - 1
+// workers, started for that search and joined at its end (no pool).
+
+#include <thread>
+#include <vector>
+
+#include "board/playout.h"
+#include "search/search_node.h"
+
+namespace korvi {
+
+struct Game;
+struct TreeSearch;
+
+// One simulation from the search's root on this thread's scratch copy of the
+// game position (the copy reuses its storage from one simulation to the next).
+void simulate_from_root(TreeSearch& search, PlayoutResult& result);
+
+// The body of a worker thread: simulations from the root until the search's
+// `run` flag is cleared, at least one. An exception stops the whole search:
+// it is recorded in the search and `run` is cleared.
+struct UCTWorker {
+    Game* game;
+    TreeSearch* search;
+    SearchNode* root;
+
+    void operator()() const;
+};
+
+// Starts and joins the workers of one search. The destructor stops and joins
+// them, so no worker outlives the search call, also on an exception.
+class SearchThreads {
+public:
+    SearchThreads() = default;
+    SearchThreads(const SearchThreads&) = delete;
+    SearchThreads& operator=(const SearchThreads&) = delete;
+    ~SearchThreads() { stop(); }
+
+    // Sets `run`, then starts `workers` threads (none when 0 or less).
+    void start(TreeSearch& search, int workers);
+    // Clears `run` and joins every worker; safe to call twice.
+    void stop();
+
+private:
+    TreeSearch* search_ = nullptr;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace korvi

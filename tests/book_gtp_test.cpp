@@ -1,0 +1,79 @@
+// The book through the program: bookgen as a GTP command (no reply, file name
+// case kept, failures on standard error and the engine goes on).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct Output {
+    std::string out;
+    std::string err;
+};
+
+// Runs korvi_cpu in GTP mode inside a fresh folder (bookgen writes to the
+// working directory).
+struct BookProgram : ::testing::Test {
+    fs::path dir;
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / (std::string("korvi_book_") + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Output run(const std::string& input) {
+        write_file(dir / "in", input);
+        const std::string command = "cd '" + dir.string() + "' && '" KORVI_CPU_BINARY
+                                    "' -g --noponder -t 1 < in > out 2> err";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return {read_file(dir / "out"), read_file(dir / "err")};
+    }
+};
+
+TEST_F(BookProgram, BookgenKeepsTheFileNameCaseAndSendsNoReply) {
+    std::string games;
+    for (int i = 0; i < 10; ++i) games += "(;GM[1]SZ[19];B[pd];W[dp])\n";
+    write_file(dir / "Tygem Games.SGF", games);
+    write_file(dir / "Tygem", games);
+
+    // The file name is one word: "Tygem" is read, not "Tygem Games.SGF".
+    const Output r = run("bookgen Tygem \nname\nquit\n");
+    EXPECT_EQ(r.out, "= Korvi\n\n= \n\n");
+    EXPECT_NE(r.err.find("Total games in file: 10\n"), std::string::npos) << r.err;
+    EXPECT_EQ(read_file(dir / "BookData.h"),
+              "static std::unordered_map<uint64, int> book_data = {\n"
+              "{0x7962765DC8B554E, 10},\n"
+              "{0x792F9903A20977EC, 10}};\n");
+}
+
+TEST_F(BookProgram, BookgenFailuresAreReportedAndTheEngineGoesOn) {
+    const Output r = run("bookgen Missing.sgf\nbookgen\nname\nquit\n");
+    EXPECT_EQ(r.out, "= Korvi\n\n= \n\n");
+    EXPECT_NE(r.err.find("bookgen: cannot read Missing.sgf: Error opening file"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("bookgen: missing file name"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "BookData.h"));
+}
+
+}  // namespace
