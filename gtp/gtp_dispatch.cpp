@@ -8,6 +8,7 @@
 #include "gtp/gtp_call.h"
 #include "gtp/gtp_line.h"
 #include "gtp/gtp_reply.h"
+#include "gtp/network_commands.h"
 #include "gtp/protocol_commands.h"
 
 namespace korvi {
@@ -68,9 +69,9 @@ const CommandEntry kCommands[] = {
     {"genetune", Match::kWord, kReply, nullptr},
     {"genesplit", Match::kWord, kReply, nullptr},
     {"pn", Match::kWord, kReply, nullptr},
-    {"nettune", Match::kWord, kReply, nullptr},
-    {"netbench", Match::kWord, kReply, nullptr},
-    {"predict", Match::kWord, kReply, nullptr},
+    {"nettune", Match::kWord, kReply, gtp_nettune},
+    {"netbench", Match::kWord, kReply, gtp_netbench},
+    {"predict", Match::kWord, kReply, gtp_predict},
     {"bookgen", Match::kWord, kNoReply, gtp_bookgen},
 };
 

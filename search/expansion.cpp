@@ -1,6 +1,9 @@
 #include "search/expansion.h"
 
+#include "board/features.h"
+#include "board/influence.h"
 #include "board/move_tests.h"
+#include "board/pattern_weights.h"
 #include "board/spin_guard.h"
 #include "network/network.h"
 
@@ -41,14 +44,25 @@ void filter_and_link(SearchNode& node, std::atomic<int32_t>& node_count, Positio
 }
 
 std::vector<ScoredMove> feature_candidates(Position& position, bool is_root) {
-    // The move features are not in yet: every acceptable point weighs 1.
+    const PatternWeights& weights = pattern_weights_instance();
+    // Both maps once per expansion, shared by every candidate.
+    const InfluenceMap wide = wide_influence(position);
+    const InfluenceMap narrow = narrow_influence(position);
     std::vector<ScoredMove> moves;
     moves.reserve(position.empty_count + 1);
+    FeatureSet features;
     for (int i = 0; i < position.empty_count; ++i) {
         const int v = position.empty_list[i];
-        if (!never_searched(position, v)) moves.push_back({1.0f, v});
+        if (never_searched(position, v)) continue;
+        extract_features(features, position, wide, narrow, v);
+        moves.push_back({move_gamma(weights, features), v});
     }
-    moves.push_back({is_root ? 1.0f : 0.0f, kPass});
+    float pass_prior = 0.0f;
+    if (is_root) {
+        extract_features(features, position, wide, narrow, kPass);
+        pass_prior = move_gamma(weights, features);
+    }
+    moves.push_back({pass_prior, kPass});
     return moves;
 }
 

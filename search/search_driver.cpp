@@ -3,17 +3,19 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "board/clock.h"
 #include "board/game.h"
 #include "board/log.h"
+#include "board/options.h"
 #include "board/ownership.h"
 #include "board/playout.h"
+#include "board/random.h"
 #include "board/scoring.h"
 #include "board/spin_guard.h"
+#include "search/book.h"
 #include "search/expansion.h"
-#include "search/opening_book.h"
-#include "board/options.h"
 #include "search/reports.h"
 #include "search/tree_search.h"
 #include "search/worker.h"
@@ -192,10 +194,11 @@ int search_move(TreeSearch& search, int colour, int flags) {
     // 2. Thinking budget.
     const int64_t budget = clock_budget(game, colour);
 
-    // 3. Opening book.
-    if (game.move_number <= 29) {
-        int book_vertex = kPass;
-        if (probe_book(game, book_vertex)) return book_vertex;
+    // 3. Opening book: its move is played at once, without search or charge.
+    if (game.move_number <= kBookLastMoveNumber) {
+        const std::optional<int> book_move =
+            book_probe(game, colour, [] { return random_next(random_instance()); });
+        if (book_move) return *book_move;
     }
 
     // 4. A quick Monte-Carlo look at the position.

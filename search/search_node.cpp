@@ -51,20 +51,31 @@ void link_children(SearchNode& node, std::atomic<int32_t>& node_count, const Boa
     if (moves.empty()) return;
 
     const size_t first = moves.size() > kMaxChildren ? moves.size() - kMaxChildren : 0;
-    int created = 0;
+    const int created = static_cast<int>(moves.size() - first);
+    // Built completely before the lock, published under it.
+    SearchNode* block = new SearchNode[created];
+    SearchNode* head = nullptr;
+    for (int i = 0; i < created; ++i) {
+        const ScoredMove& m = moves[first + i];
+        SearchNode& child = block[i];
+        child.vertex = m.vertex;
+        child.prior = m.prior;
+        child.expand_threshold = child_expand_threshold(position, m.vertex);
+        child.next_sibling = head;
+        head = &child;
+    }
+    bool linked = false;
     {
         SpinGuard guard(node.lock);
-        SearchNode* head = node.first_child.load(std::memory_order_relaxed);
-        for (size_t i = first; i < moves.size(); ++i) {
-            SearchNode* child = new SearchNode;
-            child->vertex = moves[i].vertex;
-            child->prior = moves[i].prior;
-            child->expand_threshold = child_expand_threshold(position, moves[i].vertex);
-            child->next_sibling = head;
-            head = child;
-            ++created;
+        if (!node.child_block) {
+            node.child_block = block;
+            node.first_child.store(head, std::memory_order_release);
+            linked = true;
         }
-        node.first_child.store(head, std::memory_order_release);
+    }
+    if (!linked) {
+        delete[] block;
+        return;
     }
     node_count.fetch_add(created, std::memory_order_relaxed);
 }
@@ -111,15 +122,18 @@ SearchNode* pass_child(const SearchNode& node) {
 }
 
 void delete_subtree(SearchNode& node) {
-    SpinGuard guard(node.lock);
-    SearchNode* c = node.first_child.load(std::memory_order_relaxed);
-    node.first_child.store(nullptr, std::memory_order_relaxed);
-    while (c) {
-        SearchNode* next = c->next_sibling;
-        delete_subtree(*c);
-        delete c;
-        c = next;
+    SearchNode* block;
+    {
+        SpinGuard guard(node.lock);
+        for (SearchNode* c = node.first_child.load(std::memory_order_relaxed); c; c = c->next_sibling) {
+            delete_subtree(*c);
+        }
+        node.first_child.store(nullptr, std::memory_order_relaxed);
+        block = node.child_block;
+        node.child_block = nullptr;
     }
+    // Children unlinked earlier (pruned) are in the block too.
+    delete[] block;
 }
 
 bool remove_child(SearchNode& node, SearchNode* child) {
@@ -139,7 +153,6 @@ bool remove_child(SearchNode& node, SearchNode* child) {
         }
     }
     delete_subtree(*child);
-    delete child;
     return true;
 }
 

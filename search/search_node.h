@@ -29,10 +29,13 @@ namespace korvi {
 struct Board;
 
 // One cache line per node: siblings are updated by different threads at once,
-// and nodes sharing a line would bounce it between cores.
+// and nodes sharing a line would bounce it between cores. The children of one
+// expansion live in one array (`child_block`), so a node costs its 64 bytes
+// and one allocation serves a whole child set.
 struct alignas(64) SearchNode {
     std::atomic<SearchNode*> first_child{nullptr};
     SearchNode* next_sibling = nullptr;
+    SearchNode* child_block = nullptr;  // owned array holding the children; set once
     std::atomic<double> wins{0.0};        // black's view, score bonus included
     std::atomic<double> amaf_wins{10.0};  // view of the player who moved here
     int32_t vertex = kPass;
@@ -75,7 +78,8 @@ float node_winrate(const SearchNode& node, int colour);
 // Creates the children of `node` from `moves` (the position is the one at
 // the node; its side to move plays the child moves). Keeps the 35 moves with
 // the highest (prior, vertex), best first, and adds their count to
-// `node_count`.
+// `node_count`. A node gets its children once: a node that already has them
+// is left as it is.
 void link_children(SearchNode& node, std::atomic<int32_t>& node_count, const Board& position,
                    std::vector<ScoredMove> moves);
 
@@ -99,10 +103,13 @@ void order_children(SearchNode& node, int colour);
 SearchNode* pass_child(const SearchNode& node);
 
 // Frees every descendant of `node`; `node` itself stays with the caller.
+// Only once no other thread uses the subtree.
 void delete_subtree(SearchNode& node);
 
-// Unlinks `child` from `node`'s list under the node's lock and frees it with
-// its subtree. Returns false when it is not a child of `node`.
+// Unlinks `child` from `node`'s list under the node's lock and frees its
+// subtree (its own record stays in the parent's child block until the parent
+// is freed). Returns false when it is not a child of `node`. Only while no
+// other thread descends through `child`.
 bool remove_child(SearchNode& node, SearchNode* child);
 
 // Copies the child pointers in list order into `out` (at most `capacity`);

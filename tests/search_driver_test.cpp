@@ -16,7 +16,7 @@
 namespace korvi {
 namespace {
 
-using test::add_child;
+using test::set_children;
 
 struct ChildSpec {
     int vertex;
@@ -83,9 +83,11 @@ TEST(SearchChoice, PassAndResignRules) {
     };
     for (const ChoiceCase& c : cases) {
         SearchNode root;
+        std::vector<test::ChildSpec> specs;
         for (const ChildSpec& s : c.children) {
-            add_child(root, s.vertex, 0.1f, s.visits, static_cast<double>(s.winrate) * s.visits);
+            specs.push_back({s.vertex, 0.1f, s.visits, static_cast<double>(s.winrate) * s.visits});
         }
+        set_children(root, specs);
         MoveChoiceContext ctx;
         ctx.colour = c.colour;
         ctx.avoid_pass = c.avoid_pass;
@@ -129,12 +131,13 @@ TEST_F(SearchGame, RootReportAndStatusLineFormats) {
     SearchNode& root = search.root;
     root.visits.store(15);
     root.wins.store(9.0);
-    SearchNode* e5 = add_child(root, vertex_at(game, 4, 4), 0.5f, 10, 6.0);
+    const auto kids = set_children(root, {{vertex_at(game, 4, 4), 0.5f, 10, 6.0},
+                                          {vertex_at(game, 3, 3), 0.25f, 5, 2.0},
+                                          {kPass, 0.0f}});
+    SearchNode* e5 = kids[0];
     e5->amaf_wins.store(22.0);
     e5->amaf_visits.store(40);
-    add_child(*e5, vertex_at(game, 5, 5), 0.3f, 3, 1.0);
-    add_child(root, vertex_at(game, 3, 3), 0.25f, 5, 2.0);
-    add_child(root, kPass, 0.0f, 0, 0.0);
+    set_children(*e5, {{vertex_at(game, 5, 5), 0.3f, 3, 1.0}});
 
     testing::internal::CaptureStderr();
     print_root_stats(search, game, root);
@@ -161,7 +164,7 @@ TEST_F(SearchGame, RootReportAndStatusLineFormats) {
 
     // Unvisited first child: no table at all; a fresh root shows 0.
     TreeSearch fresh(&game);
-    add_child(fresh.root, vertex_at(game, 2, 2), 0.5f);
+    set_children(fresh.root, {{vertex_at(game, 2, 2), 0.5f}});
     testing::internal::CaptureStderr();
     print_root_stats(fresh, game, fresh.root);
     print_status_line(fresh);

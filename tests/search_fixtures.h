@@ -39,22 +39,40 @@ inline void new_game(Game& game, int size) {
     game.clock.moves_expected = size * size / 5;
 }
 
-// Appends a child with the given statistics at the end of node's list.
-inline SearchNode* add_child(SearchNode& node, int vertex, float prior, int visits = 0,
-                             double wins = 0.0) {
-    SearchNode* child = new SearchNode;
-    child->vertex = vertex;
-    child->prior = prior;
-    child->visits.store(visits);
-    child->wins.store(wins);
-    SearchNode* last = node.first_child.load();
-    if (!last) {
-        node.first_child.store(child);
-    } else {
-        while (last->next_sibling) last = last->next_sibling;
-        last->next_sibling = child;
+struct ChildSpec {
+    int vertex;
+    float prior;
+    int visits = 0;
+    double wins = 0.0;
+};
+
+// Gives a childless node the children of `specs`, in that list order (as if
+// ordered earlier), with their statistics. Vertices must be interior points
+// of a 19x19 board (or the pass): the threshold rule reads their neighbours.
+inline std::vector<SearchNode*> set_children(SearchNode& node, const std::vector<ChildSpec>& specs) {
+    static const Position board = [] {
+        Position p;
+        init_position(p, 19, 7.5f);
+        return p;
+    }();
+    std::vector<ScoredMove> moves;
+    for (const ChildSpec& c : specs) moves.push_back({c.prior, c.vertex});
+    std::atomic<int32_t> count{0};
+    link_children(node, count, board, moves);
+    std::vector<SearchNode*> out;
+    for (const ChildSpec& c : specs) {
+        for (SearchNode* k = node.first_child.load(); k; k = k->next_sibling) {
+            if (k->vertex == c.vertex) {
+                k->visits.store(c.visits);
+                k->wins.store(c.wins);
+                out.push_back(k);
+                break;
+            }
+        }
     }
-    return child;
+    for (size_t i = 0; i < out.size(); ++i) out[i]->next_sibling = i + 1 < out.size() ? out[i + 1] : nullptr;
+    if (!out.empty()) node.first_child.store(out[0]);
+    return out;
 }
 
 inline std::vector<int> child_vertices(const SearchNode& node) {

@@ -18,7 +18,7 @@
 namespace korvi {
 namespace {
 
-using test::add_child;
+using test::set_children;
 
 TEST(SearchSelection, WideningSizes) {
     struct Case {
@@ -83,12 +83,12 @@ TEST(SearchSelection, ChoosesAsTheRulesSay) {
     for (const SelectCase& c : cases) {
         SearchNode node;
         node.visits.store(c.parent_visits);
-        std::vector<SearchNode*> kids;
+        std::vector<test::ChildSpec> specs;
         for (const auto& [prior, visits, wins, valid] : c.children) {
-            SearchNode* k = add_child(node, static_cast<int>(kids.size()) + 100, prior, visits, wins);
-            k->valid.store(valid ? 1 : 0);
-            kids.push_back(k);
+            specs.push_back({static_cast<int>(specs.size()) + 100, prior, visits, wins});
         }
+        const auto kids = set_children(node, specs);
+        for (size_t i = 0; i < kids.size(); ++i) kids[i]->valid.store(std::get<3>(c.children[i]) ? 1 : 0);
         SearchNode* snapshot[36];
         int count = 0;
         SearchNode* chosen = select_child(node, c.white, c.network, snapshot, count);
@@ -224,8 +224,7 @@ TEST_F(SearchOnGame, RepeatingChildIsMarkedInvalidAndTheParentStillLearns) {
     game.ko_hash_history.insert(game.ko_hash_history.begin(), after.ko_hash);
     game.hash_history.insert(game.hash_history.begin(), after.hash);
 
-    SearchNode* repeat = add_child(search->root, v, 0.9f);
-    add_child(search->root, kPass, 0.0f)->valid.store(1);
+    SearchNode* repeat = set_children(search->root, {{v, 0.9f}, {kPass, 0.0f}})[0];
     search->root.visits.store(2);
     PlayoutResult result;
     simulate_from_root(*search, result);
@@ -240,7 +239,7 @@ TEST_F(SearchOnGame, RepeatingChildIsMarkedInvalidAndTheParentStillLearns) {
 
 TEST_F(SearchOnGame, AllChildrenInvalidPlaysOutTheRoot) {
     auto search = make_search();
-    add_child(search->root, vertex_at(game, 2, 2), 0.5f)->valid.store(0);
+    set_children(search->root, {{vertex_at(game, 2, 2), 0.5f}})[0]->valid.store(0);
     search->root.visits.store(2);
     PlayoutResult result;
     simulate_from_root(*search, result);

@@ -11,7 +11,7 @@
 namespace korvi {
 namespace {
 
-using test::add_child;
+using test::set_children;
 using test::ascii_position;
 using test::child_vertices;
 
@@ -45,6 +45,7 @@ TEST(SearchTree, LinkOrdersEqualPriorsByHigherVertexAndAcceptsEmptyLists) {
 
     const int a = vertex_at(p, 2, 2), b = vertex_at(p, 6, 6);
     link_children(node, count, p, {{0.5f, a}, {0.5f, b}, {0.0f, kPass}, {0.9f, vertex_at(p, 4, 4)}});
+    link_children(node, count, p, {{0.7f, vertex_at(p, 1, 1)}});  // a node gets children once
     EXPECT_EQ(child_vertices(node), (std::vector<int>{vertex_at(p, 4, 4), b, a, kPass}));
     EXPECT_EQ(count.load(), 4);
     EXPECT_EQ(pass_child(node)->vertex, kPass);
@@ -129,17 +130,19 @@ TEST(SearchTree, ChildBeforeRules) {
 
 TEST(SearchTree, OrderChildrenBestFirstForEachColour) {
     SearchNode node;
-    add_child(node, 10, 0.1f, 30, 27.0);   // black 0.9, white 0.1
-    add_child(node, 11, 0.5f, 40, 24.0);   // black 0.6, white 0.4
-    add_child(node, 12, 0.9f, 0);          // unvisited, high prior
-    add_child(node, 13, 0.95f, 0);         // unvisited, higher prior
+    const auto kids = set_children(node, {{110, 0.1f, 30, 27.0},    // black 0.9, white 0.1
+                                          {111, 0.5f, 40, 24.0},    // black 0.6, white 0.4
+                                          {112, 0.9f},              // unvisited, high prior
+                                          {113, 0.95f},             // unvisited, higher prior
+                                          {114, 0.0f}});
     order_children(node, kBlack);
-    EXPECT_EQ(test::child_vertices(node), (std::vector<int>{10, 11, 13, 12}));
+    EXPECT_EQ(test::child_vertices(node), (std::vector<int>{110, 111, 113, 112, 114}));
     order_children(node, kWhite);
-    EXPECT_EQ(test::child_vertices(node), (std::vector<int>{11, 10, 13, 12}));
-    add_child(node, 14, 0.0f, 60, 42.0);  // black 0.7
+    EXPECT_EQ(test::child_vertices(node), (std::vector<int>{111, 110, 113, 112, 114}));
+    kids[4]->visits.store(60);  // a third sibling far ahead: 30 is no longer above half
+    kids[4]->wins.store(42.0);  // black 0.7
     order_children(node, kBlack);
-    EXPECT_EQ(test::child_vertices(node), (std::vector<int>{14, 11, 10, 13, 12}));
+    EXPECT_EQ(test::child_vertices(node), (std::vector<int>{114, 111, 110, 113, 112}));
     EXPECT_EQ(pass_child(node), nullptr);
     EXPECT_FLOAT_EQ(node_winrate(*node.first_child.load(), kBlack), 0.7f);
     delete_subtree(node);
@@ -148,12 +151,11 @@ TEST(SearchTree, OrderChildrenBestFirstForEachColour) {
 
 TEST(SearchTree, RemoveChildUnlinksOnlyItsChild) {
     SearchNode node;
-    add_child(node, 1, 0.3f);
-    SearchNode* mid = add_child(node, 2, 0.2f);
-    add_child(*mid, 7, 0.1f);
-    add_child(node, 3, 0.1f);
-    EXPECT_TRUE(remove_child(node, mid));
-    EXPECT_EQ(test::child_vertices(node), (std::vector<int>{1, 3}));
+    const auto kids = set_children(node, {{101, 0.3f}, {102, 0.2f}, {103, 0.1f}});
+    set_children(*kids[1], {{107, 0.1f}});
+    EXPECT_TRUE(remove_child(node, kids[1]));
+    EXPECT_EQ(test::child_vertices(node), (std::vector<int>{101, 103}));
+    EXPECT_EQ(kids[1]->first_child.load(), nullptr);
     SearchNode stranger;
     EXPECT_FALSE(remove_child(node, &stranger));
     delete_subtree(node);
