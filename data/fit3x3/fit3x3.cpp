@@ -4,7 +4,7 @@
 //   korvi_fit3x3 GAMES_DIR OUTPUT.cpp [HOLDOUT_MONTH]
 //
 // GAMES_DIR holds tygem-2009-MM.sgf.xz collections; each is unpacked with
-// `xz -dc` next to OUTPUT and read with the shared SGF reader. Every
+// `xz -dc` into a scratch file under /tmp and read with the shared SGF reader. Every
 // sixteenth position of every game of the other months is a competition:
 // each legal candidate of the side to move (empty, not the ko point, not
 // suicide) is represented by its canonical 3x3 code with atari
@@ -16,6 +16,8 @@
 // their values, so the fitted strengths come out on the table's footing.
 // Strengths are clamped to [0, 127.99]. The held-out month (default 12) is
 // only used to report how often the played move has the highest weight.
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -147,7 +149,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const std::string scratch = output + ".games.sgf";
+    char scratch_name[] = "/tmp/korvi_fit3x3_XXXXXX";
+    const int scratch_fd = mkstemp(scratch_name);
+    if (scratch_fd < 0) {
+        std::fprintf(stderr, "cannot create a scratch file\n");
+        return 1;
+    }
+    close(scratch_fd);
+    const std::string scratch = scratch_name;
 
     // Canonical forms are looked up a few hundred million times.
     std::vector<int32_t> canonical(kPattern3x3Codes);
