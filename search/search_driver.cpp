@@ -14,6 +14,7 @@
 #include "board/random.h"
 #include "board/scoring.h"
 #include "board/spin_guard.h"
+#include "board/zobrist.h"
 #include "search/book.h"
 #include "search/expansion.h"
 #include "search/reports.h"
@@ -23,9 +24,6 @@
 namespace korvi {
 
 namespace {
-
-// The key the side to move contributes to the full hash.
-constexpr uint64_t kSideToMoveKey = 0xABCDABCDABCDABCDull;
 
 using SteadyClock = std::chrono::steady_clock;
 

@@ -7,6 +7,8 @@
 #include "board/game.h"
 #include "board/move_tests.h"
 #include "board/options.h"
+#include "board/zobrist.h"
+#include "network/network.h"
 #include "search/reports.h"
 #include "search/search_driver.h"
 #include "search/transposition_table.h"
@@ -104,6 +106,39 @@ TEST(SearchChoice, PassAndResignRules) {
         if (c.children[0].visits == 0) {
             EXPECT_EQ(best, 0.0f) << c.why;
         }
+        delete_subtree(root);
+    }
+}
+
+TEST(SearchChoice, EarlyExitRule) {
+    struct Case {
+        const char* why;
+        std::vector<ChildSpec> children;  // any order: the rule orders them
+        bool expected;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"first clearly ahead", {{30, 1000, 0.8f}, {31, 100, 0.3f}}, true,
+         "Allowing early exit: low: 75.256585% > high: 45.000001%\n"},
+        {"too close to call", {{30, 1000, 0.6f}, {31, 600, 0.58f}}, false, ""},
+        {"decided: the best move wins anyway", {{30, 1000, 0.97f}, {31, 900, 0.96f}}, true,
+         "Allowing early exit: score: 97.000003%\n"},
+        {"decided: lost anyway", {{30, 1000, 0.05f}, {31, 900, 0.04f}}, true,
+         "Allowing early exit: score: 5.000000%\n"},
+        {"second child unvisited", {{30, 10, 0.5f}, {31, 0, 0.0f}}, true, ""},
+        {"only one child", {{30, 10, 0.5f}}, true, ""},
+        {"first child unvisited", {{30, 0, 0.0f}, {31, 0, 0.0f}}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SearchNode root;
+        std::vector<test::ChildSpec> specs;
+        for (const ChildSpec& s : c.children) {
+            specs.push_back({s.vertex, 0.1f, s.visits, static_cast<double>(s.winrate) * s.visits});
+        }
+        set_children(root, specs);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(early_exit(root, kBlack), c.expected) << c.why;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << c.why;
         delete_subtree(root);
     }
 }
@@ -212,6 +247,69 @@ TEST_F(SearchGame, PlayoutLimitedSearchReturnsALegalMoveAndChargesTheClock) {
     EXPECT_EQ(game.to_move, kWhite);
     EXPECT_TRUE(game.clock.in_byo[kWhite]);  // the charge moved white into byo-yomi
     EXPECT_EQ(game.clock.remaining[kWhite], 3000);
+}
+
+TEST_F(SearchGame, NetworkSearchOn19x19GivesALegalMove) {
+    init_network();
+    option_nets = true;
+    option_threads = 2;
+    option_playouts = 40;
+    Game big;
+    test::new_game(big, 19);
+    position_play(big, kBlack, vertex_at(big, 3, 3));
+    big.move_number = 40;  // past the opening book
+    TreeSearch search(&big);
+    ASSERT_TRUE(search.use_network);
+    testing::internal::CaptureStderr();
+    const int move = search_move(search, kWhite, 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(legal_for(big, kWhite, move)) << move;
+    EXPECT_NE(move, kResign);
+    // Network children: at most 35, the pass among them only with prior 0.
+    EXPECT_GT(test::child_count_of(search.root), 0);
+    EXPECT_LE(test::child_count_of(search.root), 35);
+    for (SearchNode* c = search.root.first_child.load(); c; c = c->next_sibling) {
+        if (c->vertex == kPass) {
+            EXPECT_EQ(c->prior, 0.0f);
+        }
+        EXPECT_NE(c->vertex, vertex_at(big, 3, 3));
+    }
+}
+
+TEST_F(SearchGame, RootMovesThatRepeatAPositionArePruned) {
+    option_nets = false;
+    option_threads = 1;
+    option_playouts = 50;
+    const int banned = vertex_at(game, 4, 4);
+    Position after = game;
+    position_play(after, kBlack, banned);
+    game.ko_hash_history.insert(game.ko_hash_history.begin(), after.ko_hash);
+    game.hash_history.insert(game.hash_history.begin(), after.hash);
+    TreeSearch search(&game);
+    testing::internal::CaptureStderr();
+    const int move = search_move(search, kBlack, 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(move, banned);
+    ASSERT_NE(search.root.first_child.load(), nullptr);
+    for (int v : test::child_vertices(search.root)) EXPECT_NE(v, banned);
+    EXPECT_NE(pass_child(search.root), nullptr);
+}
+
+TEST_F(SearchGame, SearchingForTheOtherColourKeepsTheHashExact) {
+    option_nets = false;
+    option_threads = 1;
+    option_playouts = 10;
+    Position expected = game;
+    position_play(expected, kBlack, vertex_at(game, 2, 2));
+    position_play(game, kBlack, vertex_at(game, 2, 2));  // white to move now
+    ASSERT_EQ(game.to_move, kWhite);
+    TreeSearch search(&game);
+    testing::internal::CaptureStderr();
+    search_move(search, kBlack, 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(game.to_move, kBlack);
+    EXPECT_EQ(game.hash, expected.hash ^ kSideToMoveKey);
+    EXPECT_EQ(game.board_size, 9);
 }
 
 TEST_F(SearchGame, SelfPlayEndsByTwoPassesOrResignation) {

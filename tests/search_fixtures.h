@@ -6,6 +6,7 @@
 
 #include "board/game.h"
 #include "board/position.h"
+#include "board/zobrist.h"
 #include "search/search_node.h"
 
 namespace korvi::test {
@@ -26,7 +27,7 @@ inline Position ascii_position(const std::vector<std::string>& rows, int to_move
     }
     if (p.to_move != to_move) {
         p.to_move = to_move;
-        p.hash ^= 0xABCDABCDABCDABCDull;
+        p.hash ^= kSideToMoveKey;
     }
     return p;
 }

@@ -204,6 +204,18 @@ TEST_F(SearchOnGame, AdoptedVisitsExpandAFreshNodeAtOnce) {
     EXPECT_EQ(second->root.visits.load(), 6);
 }
 
+TEST_F(SearchOnGame, NoExpansionBeyondTheNodeBound) {
+    auto search = make_search();
+    search->node_count.store(kMaxTreeNodes + 1);
+    PlayoutResult result;
+    for (int i = 0; i < 5; ++i) simulate_from_root(*search, result);
+    EXPECT_EQ(search->root.first_child.load(), nullptr);
+    EXPECT_EQ(search->root.visits.load(), 5);
+    search->node_count.store(kMaxTreeNodes);  // at the bound itself expansion still happens
+    simulate_from_root(*search, result);
+    EXPECT_NE(search->root.first_child.load(), nullptr);
+}
+
 TEST_F(SearchOnGame, PositionAfterTwoPassesIsNeverExpanded) {
     position_play(game, kBlack, kPass);
     position_play(game, kWhite, kPass);
