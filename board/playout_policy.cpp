@@ -98,6 +98,7 @@ int tactical_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table) {
 // empty list in a random direction to the first acceptable point.
 int random_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table, int c) {
     const int empties = pos.empty_count;
+    if (empties == 0) return -1;  // cannot happen on a legal board; never walk stale entries
     int budget = empties / kRandomBudgetDivisor;
     int entries = 0;
     uint32_t total = 0;
@@ -143,9 +144,12 @@ int playout_tactical_candidates(PlayoutPosition& pos) {
     const int last = pos.last_move;
     int count = 0;
 
-    // 1. Liberties of strings the opponent could not save last move.
+    // 1. Liberties of strings the opponent could not save last move. The
+    // list survives board resets (it may even come from another board
+    // size), so an entry is only trusted when it lies on this board and
+    // still captures.
     for (int p : pos.capture_points) {
-        if (pos.square[p] != kEmpty) continue;
+        if (p <= 0 || p >= pos.vertex_count || pos.square[p] != kEmpty) continue;
         for (int d = 0; d < 4; ++d) {
             const int n = p + pos.dir4[d];
             if (pos.square[n] == opp && liberties_at(pos, n) < 2) {
