@@ -103,8 +103,8 @@ inline std::pair<int, int> vertex_to_coords(const Board& board, int vertex) {
     return {vertex % w - 1, vertex / w - 1};
 }
 
-// "pass", "resign", "error" for other negatives and out-of-range vertices,
-// otherwise column letter (skipping i) and row number, e.g. "q16".
+// "pass", "resign", "error" for other negatives, out-of-range and off-board
+// vertices, otherwise column letter (skipping i) and row number, e.g. "q16".
 std::string vertex_text(const Board& board, int vertex);
 
 // The string through stone v, root first.

@@ -156,9 +156,10 @@ void extract_features(FeatureSet& fs, const PlayoutPosition& position,
         const double inv = 1.0 / static_cast<double>(n);
         const double nd = static_cast<double>(n);
         const double wins = static_cast<double>(ownership_black_wins(stats));
-        const double b = static_cast<double>(black_owned);
-        const double w = static_cast<double>(ownership_winner_owned(stats, v));
-        c = static_cast<float>(w * inv - b * wins * inv * inv - (nd - b) * (nd - wins) * inv * inv);
+        const double owned = static_cast<double>(black_owned);
+        const double matched = static_cast<double>(ownership_winner_owned(stats, v));
+        c = static_cast<float>(matched * inv - owned * wins * inv * inv -
+                               (nd - owned) * (nd - wins) * inv * inv);
         if (c < 0.0f) c = 0.0f;
         static constexpr float kShareLower[10] = {-0.01f, 0.1f, 0.2f, 0.3f, 0.4f,
                                                   0.5f,   0.6f, 0.7f, 0.8f, 0.9f};

@@ -26,18 +26,19 @@ struct PositionHashes {
 
 // Adds delta to the liberties of each distinct string around vertex once.
 // The no-string id of empty and off-board neighbours is one of them: its
-// entry is a large sentinel that merely drifts.
+// entry is a large sentinel that may move within a move (see play_stone).
 inline void adjust_neighbour_liberties(Board& b, int vertex, int delta) {
-    const int a = b.string_id[vertex + b.dir4[0]];
-    const int c1 = b.string_id[vertex + b.dir4[1]];
-    const int c2 = b.string_id[vertex + b.dir4[2]];
-    const int c3 = b.string_id[vertex + b.dir4[3]];
-    b.string_liberties[a] = static_cast<uint16_t>(b.string_liberties[a] + delta);
-    if (c1 != a) b.string_liberties[c1] = static_cast<uint16_t>(b.string_liberties[c1] + delta);
-    if (c2 != a && c2 != c1)
-        b.string_liberties[c2] = static_cast<uint16_t>(b.string_liberties[c2] + delta);
-    if (c3 != a && c3 != c1 && c3 != c2)
-        b.string_liberties[c3] = static_cast<uint16_t>(b.string_liberties[c3] + delta);
+    const int id0 = b.string_id[vertex + b.dir4[0]];
+    const int id1 = b.string_id[vertex + b.dir4[1]];
+    const int id2 = b.string_id[vertex + b.dir4[2]];
+    const int id3 = b.string_id[vertex + b.dir4[3]];
+    b.string_liberties[id0] = static_cast<uint16_t>(b.string_liberties[id0] + delta);
+    if (id1 != id0)
+        b.string_liberties[id1] = static_cast<uint16_t>(b.string_liberties[id1] + delta);
+    if (id2 != id0 && id2 != id1)
+        b.string_liberties[id2] = static_cast<uint16_t>(b.string_liberties[id2] + delta);
+    if (id3 != id0 && id3 != id1 && id3 != id2)
+        b.string_liberties[id3] = static_cast<uint16_t>(b.string_liberties[id3] + delta);
 }
 
 // A one-stone string at vertex; the neighbours lose an empty point and

@@ -36,6 +36,11 @@ int string_liberty(const Board& b, int stone) {
     return -1;
 }
 
+// Most points have two empty neighbours; only the rest need the full test.
+inline bool quick_self_atari(const Board& b, int v, int c) {
+    return empty_neighbours(b, v) < 2 && playout_self_atari(b, v, c);
+}
+
 inline void append_candidate(PlayoutPosition& pos, int& count, int v) {
     if (count < kPlayoutScratch) pos.candidates[count++] = v;
 }
@@ -112,7 +117,7 @@ int random_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table, int
         // on the first try.
         if (found < 0) return -1;
         uint32_t w = table[pattern3x3_code(pos, found)];
-        if (playout_self_atari(pos, found, c)) w >>= kSelfAtariShift;
+        if (quick_self_atari(pos, found, c)) w >>= kSelfAtariShift;
         if (w == 0) w = 1;
         total += w;
         pos.roulette[entries].vertex = found;
@@ -155,7 +160,7 @@ int playout_tactical_candidates(PlayoutPosition& pos) {
         if (pos.square[g] != c || liberties_at(pos, g) >= 2) continue;
         const int liberty = string_liberty(pos, g);
         bool offered = false;
-        if (!playout_self_atari(pos, liberty, c)) {
+        if (!quick_self_atari(pos, liberty, c)) {
             append_candidate(pos, count, liberty);
             offered = true;
         }
@@ -183,7 +188,7 @@ int playout_tactical_candidates(PlayoutPosition& pos) {
     // 3. Points around the last stone that are not self-ataris.
     for (int d = 0; d < 8; ++d) {
         const int q = last + pos.dir8[d];
-        if (pos.square[q] == kEmpty && !playout_self_atari(pos, q, c))
+        if (pos.square[q] == kEmpty && !quick_self_atari(pos, q, c))
             append_candidate(pos, count, q);
     }
     return count;

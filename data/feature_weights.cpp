@@ -27,6 +27,7 @@ const int32_t pattern_key_table[] = {
     0xaaaaff,
     0xaaaaab,
     0x6aaaff,
+    0xffffff,  // the pass
 };
 
 const double pattern_value_table[] = {
@@ -34,6 +35,7 @@ const double pattern_value_table[] = {
     0.00289212,
     0.0374317,
     0.0514899,
+    1.0,
 };
 
 const int pattern_table_size = sizeof(pattern_key_table) / sizeof(pattern_key_table[0]);

@@ -15,6 +15,7 @@
 #include "board/pattern3x3.h"
 #include "board/pattern_weights.h"
 #include "gtp/gtp_dispatch.h"
+#include "network/network.h"
 
 namespace po = boost::program_options;
 
@@ -131,6 +132,7 @@ int korvi_main(int argc, char** argv) {
     // tables, network (made even under --nonets).
     pattern_weights_instance();
     playout_tables_instance();
+    init_network();
 
     // 8. The game: 19x19, komi 7.5, ten minutes absolute.
     // Lives until the process ends, like every process-wide object.

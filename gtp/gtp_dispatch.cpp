@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <exception>
 
+#include "gtp/bench_command.h"
 #include "gtp/board_commands.h"
 #include "gtp/bookgen_command.h"
 #include "gtp/gtp_call.h"
 #include "gtp/gtp_line.h"
 #include "gtp/gtp_reply.h"
+#include "gtp/network_commands.h"
 #include "gtp/protocol_commands.h"
 
 namespace korvi {
@@ -55,7 +57,7 @@ const CommandEntry kCommands[] = {
     {"time_settings", Match::kWord, kReply, nullptr},
     {"time_left", Match::kWord, kReply, nullptr},
     {"auto", Match::kWord, kNoReply, nullptr},
-    {"bench", Match::kWord, kNoReply, nullptr},
+    {"bench", Match::kWord, kNoReply, gtp_bench},
     {"go", Match::kWord, kNoReply, nullptr},
     {"influence", Match::kWord, kReply, nullptr},
     {"fixed_handicap", Match::kWord, kReply, nullptr},
@@ -68,9 +70,9 @@ const CommandEntry kCommands[] = {
     {"genetune", Match::kWord, kReply, nullptr},
     {"genesplit", Match::kWord, kReply, nullptr},
     {"pn", Match::kWord, kReply, nullptr},
-    {"nettune", Match::kWord, kReply, nullptr},
-    {"netbench", Match::kWord, kReply, nullptr},
-    {"predict", Match::kWord, kReply, nullptr},
+    {"nettune", Match::kWord, kReply, gtp_nettune},
+    {"netbench", Match::kWord, kReply, gtp_netbench},
+    {"predict", Match::kWord, kReply, gtp_predict},
     {"bookgen", Match::kWord, kNoReply, gtp_bookgen},
 };
 

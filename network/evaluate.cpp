@@ -1,25 +1,16 @@
 #include <cstddef>
-#include <random>
 
+#include "board/random.h"
 #include "network/network.h"
 
 namespace korvi {
-
-namespace {
-
-int random_symmetry() {
-    thread_local std::minstd_rand generator(std::random_device{}());
-    return static_cast<int>(generator() % kSymmetryCount);
-}
-
-}  // namespace
 
 std::vector<ScoredMove> evaluate_position(NeuralNetwork& net, const PlayoutPosition& position,
                                          int mode) {
     if (position.board_size != kNetBoardSize) return {};
     InputPlanes planes{};
     input_planes(position, planes);
-    if (mode != 2) return forward_symmetry(net, position, planes, random_symmetry());
+    if (mode != 2) return forward_symmetry(net, position, planes, static_cast<int>(random_below(random_instance(), kSymmetryCount)));
 
     std::vector<ScoredMove> result = forward_symmetry(net, position, planes, 0);
     for (int s = 1; s < kSymmetryCount; ++s) {

@@ -198,7 +198,10 @@ inline std::string position_invariant_violation(const PlayoutPosition& p) {
 }
 
 // Everything of the board mechanics that two routines playing the same
-// stones must agree on (to_move and the playout scratch aside).
+// stones must agree on (to_move and the playout scratch aside). Whole arrays
+// are compared, stale entries included, so the two boards must have started
+// as copies of one another; "" when they agree, else the first field that
+// differs.
 inline std::string board_difference(const Board& a, const Board& b) {
 #define KORVI_COMPARE(field)                                              \
     if (std::memcmp(&a.field, &b.field, sizeof(a.field)) != 0) return #field;

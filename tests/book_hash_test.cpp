@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -209,6 +210,47 @@ TEST(CompiledBook, MapHoldsEveryRecordInAscendingOrder) {
         ASSERT_NE(found, book_data.end());
         EXPECT_EQ(found->second, table.records[i].count);
     }
+}
+
+TEST(CompiledBook, EmptyBoardIsItsMostFrequentPositionAndCornerOpeningsAreIn) {
+    const BookRecords table = compiled_book_records();
+    ASSERT_GT(table.size, 0u);
+    int32_t largest = 0;
+    for (size_t i = 0; i < table.size; ++i) largest = std::max(largest, table.records[i].count);
+    ASSERT_TRUE(book_data.count(0x792F9903A20977ECULL));
+    EXPECT_EQ(book_data.at(0x792F9903A20977ECULL), largest);
+    for (const uint64_t key : {0x07962765DC8B554EULL, 0x243C2B58AD2DD8BCULL, 0x205086526A638EC2ULL}) {
+        EXPECT_TRUE(book_data.count(key)) << std::hex << key;
+    }
+}
+
+TEST(CompiledBook, EmptyBoardProbeHitsEveryCornerOpening) {
+    const Position empty = play_moves({});
+    int draws = 0;
+    ::testing::internal::CaptureStderr();
+    const std::optional<int> move = book_probe(empty, kBlack, [&draws] { ++draws; return 0u; });
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(draws, 1);
+    ASSERT_TRUE(move.has_value());
+
+    // Every point whose single stone is in the book is a hit, so the total
+    // is the sum of their counts (each 4-4 corner adds the 4-4 count).
+    int hits = 0;
+    int64_t total = 0;
+    for (int y = 0; y < 19; ++y) {
+        for (int x = 0; x < 19; ++x) {
+            const auto found = book_data.find(canonical_hash(play_moves({{x, y}})));
+            if (found == book_data.end()) continue;
+            ++hits;
+            total += found->second;
+        }
+    }
+    EXPECT_GE(hits, 4 + 8 + 4);  // at least every 4-4, 3-4 and 3-3 point
+    EXPECT_EQ(log, std::to_string(hits) + " book moves, " + std::to_string(total) +
+                       " total positions\n");
+    PlayoutPosition after = empty;
+    place_stone_hashed(after, kBlack, *move);
+    EXPECT_TRUE(book_data.count(canonical_hash(after)));
 }
 
 }  // namespace

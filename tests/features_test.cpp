@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/features.h"
@@ -78,13 +79,15 @@ struct Ownership {
     int playouts, black_wins, black_owned, winner_owned;  // same counts on every point
 };
 
+constexpr int kFreshKo = -2;  // keep the ko point a fresh position starts with
+
 struct FeatureCase {
     const char* name;
     std::vector<std::string> rows;  // '*' the candidate (none: the pass), 'x'/'o' the last move
     int to_move;
     std::vector<int> expected;
     std::optional<Ownership> ownership = std::nullopt;
-    int ko_vertex = -1;
+    int ko_vertex = -1;            // or kFreshKo
     int passes = 0;
     int prev_x = -1, prev_y = -1;  // prev_last_move, none when -1
     int wide = 0, narrow = 0;      // map values at the candidate
@@ -122,6 +125,9 @@ const std::vector<FeatureCase>& feature_cases() {
         {"share of exactly 0.7 sets two buckets", empty9(4, 4), kBlack, {6, 7, 10, 71}, kShare(7)},
         {"the same share for white is 0.3", empty9(4, 4), kWhite, {3, 10, 71}, kShare(7)},
         {"criticality 0.3", empty9(4, 4), kBlack, {5, 16, 71}, Ownership{10, 5, 5, 8}},
+        {"criticality from counts whose products pass 32 bits", empty9(4, 4), kBlack, {5, 16, 71},
+         Ownership{200000, 100000, 100000, 160000}},
+        {"criticality 0.1", empty9(4, 4), kBlack, {5, 12, 71}, Ownership{10, 5, 5, 6}},
         {"influence on both maps", empty9(4, 4), kBlack, {10, 71, 73, 74}, std::nullopt, -1, 0, -1, -1, -3, 2},
         {"escape onto two empty points reads a caught ladder",
          {
@@ -227,7 +233,7 @@ const std::vector<FeatureCase>& feature_cases() {
              "O * O . . . . . .",
              ". . . . . . . . .",
          },
-         kBlack, {10, 48, 50, 52, 68}, std::nullopt, 0},
+         kBlack, {10, 48, 50, 52, 68}, std::nullopt, kFreshKo},
         {"long own string next to three empty points",
          {
              ". . . . . . . . .",
@@ -320,7 +326,11 @@ TEST_F(FeaturesTest, GoldenTable) {
         SCOPED_TRACE(c.name);
         set_ownership(c.ownership);
         Position position = test::position_from_rows(c.rows, c.to_move);
-        position.ko_vertex = c.ko_vertex;
+        if (c.ko_vertex == kFreshKo) {
+            ASSERT_EQ(position.ko_vertex, 0) << "a fresh position's ko point";
+        } else {
+            position.ko_vertex = c.ko_vertex;
+        }
         position.passes = c.passes;
         if (c.prev_x >= 0) position.prev_last_move = vertex_at(position, c.prev_x, c.prev_y);
         const int vertex = test::find_mark(position, test::parse_rows(c.rows), '*');
@@ -344,24 +354,6 @@ TEST_F(FeaturesTest, GoldenTable) {
 }
 
 // --- Real positions ----------------------------------------------------------
-
-// The opening of the first game of games/tygem-2009-01 (SGF points, black first).
-const char* const kRealGame =
-    "qdddpqdqfccfdbpoqoppqpoqqnpnpmqqprrqqrrrorrmrnrlrpnqplqkpkqjnrnomnompjsosp"
-    "smsrsnrkrjnmonnkkpdodlipfpfogogpeofnenlplqlomrmpmqjrjqirkoknjnjokmlniqjphq"
-    "kqkrgqhrepdpemdndmeqcmhpchfmgnhoelcc";
-
-Position replay(int moves) {
-    Position position;
-    init_position(position, 19, 6.5f);
-    const std::string text = kRealGame;
-    for (int i = 0; i < moves && 2 * i + 1 < static_cast<int>(text.size()); ++i) {
-        const int x = text[2 * i] - 'a';
-        const int y = 18 - (text[2 * i + 1] - 'a');
-        position_play(position, i % 2 == 0 ? kBlack : kWhite, vertex_at(position, x, y));
-    }
-    return position;
-}
 
 // The lower left 9x9 corner of a position, as a 9x9 board of its own.
 Position corner9(const Position& big) {
@@ -394,7 +386,8 @@ void expect_positive_finite_gammas(Position& position) {
 }
 
 TEST_F(FeaturesTest, RealMiddleGamePositionsGivePositiveGammas) {
-    Position big = replay(120);
+    Position big = test::replay_real_game(120);
+    ASSERT_EQ(big.move_number, 120u);
     Position small = corner9(big);
     for (Position* position : {&big, &small}) {
         SCOPED_TRACE(position->board_size);
@@ -403,6 +396,43 @@ TEST_F(FeaturesTest, RealMiddleGamePositionsGivePositiveGammas) {
         mc_estimate(*position, 64);
         expect_positive_finite_gammas(*position);
     }
+}
+
+// Search threads extract features on one shared position while other
+// threads' playouts add to the ownership counts; every thread must see the
+// same bits apart from the share-dependent groups (checked under the thread
+// sanitizer build for races).
+TEST_F(FeaturesTest, ConcurrentExtractionOnASharedPosition) {
+    const Position position = test::replay_real_game(120);
+    const InfluenceMap wide = wide_influence(position);
+    const InfluenceMap narrow = narrow_influence(position);
+    Position scratch = position;
+    const std::vector<int> moves = legal_moves(scratch, scratch.to_move);
+    const auto before = test::board_bytes(position);
+    // Bits that do not depend on the ownership counts: 17 to 24, 28 to 39,
+    // 41 to 44 and 48 onwards.
+    auto stable = [](const FeatureSet& fs) {
+        const uint64_t low_mask = ~((uint64_t{1} << 17) - 1) & ~(uint64_t{7} << 25) &
+                                  ~(uint64_t{1} << 40) & ~(uint64_t{7} << 45) &
+                                  ~(uint64_t{1} << 62) & ~(uint64_t{1} << 63);
+        return std::make_pair(fs.bits[0] & low_mask, fs.bits[1] & ~uint64_t{1});  // bit 64
+    };
+    std::vector<std::vector<std::pair<uint64_t, uint64_t>>> seen(3);
+    std::vector<std::thread> threads;
+    threads.emplace_back([&] { mc_estimate(position, 32); });
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([&, t] {
+            FeatureSet fs;
+            for (int v : moves) {
+                extract_features(fs, position, wide, narrow, v);
+                seen[t].push_back(stable(fs));
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(seen[2], seen[0]);
+    EXPECT_EQ(test::board_bytes(position), before);
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ TEST_F(InfluenceTest, DeadStonesFromOwnershipShares) {
 
     // With no playout recorded every black stone is dead, every white one alive.
     Board none = board_without_dead(board);
+    for (int v : {black_low, black_edge}) EXPECT_EQ(wide_influence(board)[v], 0);
     EXPECT_EQ(none.square[black_low], kEmpty);
     EXPECT_EQ(none.square[black_edge], kEmpty);
     EXPECT_EQ(none.square[white_edge], kWhite);

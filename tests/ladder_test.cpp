@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "board/ladder.h"
+#include "board/move_tests.h"
+#include "board/random.h"
 #include "tactics_fixture.h"
 
 namespace korvi {
@@ -179,6 +181,36 @@ TEST(LadderTest, ColourSwappedFixturesReadTheSame) {
         const Board board = test::board_from_rows(swapped, kWhite);
         const int vertex = find_mark(board, parse_rows(swapped), '*');
         EXPECT_EQ(ladder_read(board, kWhite, vertex, c.depth), c.caught);
+    }
+}
+
+// Random games on small boards, with the reader asked at every empty point
+// for both colours along the way: it must terminate, leave the board as it
+// was and (under the sanitizers) never touch memory it should not, whatever
+// the shape, including eyes, kos and points inside the opponent's groups.
+TEST(LadderTest, RandomPositionsAnyEmptyPoint) {
+    Taus88Rng rng = taus88_from_seed(20261231);
+    for (int game = 0; game < 12; ++game) {
+        const int size = game % 2 == 0 ? 7 : 9;
+        Position position;
+        init_position(position, size, 7.5f);
+        for (int move = 0; move < size * size * 2; ++move) {
+            std::vector<int> moves = legal_moves(position, position.to_move);
+            moves.pop_back();  // no passes: fill the board
+            if (moves.empty()) break;
+            const int v = moves[random_below(rng, static_cast<uint32_t>(moves.size()))];
+            position_play(position, position.to_move, v);
+            if (move % 5 != 0) continue;
+            for (int colour : {kBlack, kWhite}) {
+                Board board = position;
+                board.to_move = colour;
+                const auto before = board_bytes(board);
+                for (int i = 0; i < board.empty_count; ++i) {
+                    ladder_read(board, colour, board.empty_list[i], 0);
+                }
+                ASSERT_EQ(board_bytes(board), before);
+            }
+        }
     }
 }
 

@@ -113,5 +113,42 @@ TEST(Pattern12Test, PassCodeAndCompiledTableKeysAreCanonical) {
     }
 }
 
+// On a real middle-game position turned and mirrored as a whole, every
+// empty point keeps its code, and every code is its own canonical form.
+TEST(Pattern12Test, RealPositionUnderBoardSymmetries) {
+    const Position original = test::replay_real_game(120);
+    ASSERT_EQ(original.move_number, 120u);
+    const int n = original.board_size;
+    for (int s = 1; s < 8; ++s) {
+        auto map = [&](int x, int y) {
+            const int a = (s & 4) ? y : x;
+            const int b = (s & 4) ? x : y;
+            return std::pair<int, int>{(s & 1) ? n - 1 - a : a, (s & 2) ? n - 1 - b : b};
+        };
+        Board turned = empty_board(n, original.to_move);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const int contents = original.square[vertex_at(original, x, y)];
+                const auto [tx, ty] = map(x, y);
+                if (contents <= kWhite) place_stone_fast(turned, contents, vertex_at(turned, tx, ty));
+            }
+        }
+        int compared = 0;
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const int v = vertex_at(original, x, y);
+                if (original.square[v] != kEmpty) continue;
+                const auto [tx, ty] = map(x, y);
+                const int32_t code = pattern12_code(original, v);
+                ASSERT_EQ(pattern12_code(turned, vertex_at(turned, tx, ty)), code)
+                    << "symmetry " << s << " at " << vertex_text(original, v);
+                ASSERT_EQ(pattern12_canonical(code), code);
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, 200);
+    }
+}
+
 }  // namespace
 }  // namespace korvi

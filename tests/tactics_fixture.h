@@ -71,14 +71,13 @@ inline Board board_from_rows(const std::vector<std::string>& rows, int to_move =
 }
 
 // A fresh position with the stones placed; last_move is the marked stone,
-// prev_last_move none, no ko point.
+// prev_last_move none; the ko point stays as a fresh position has it.
 inline Position position_from_rows(const std::vector<std::string>& rows, int to_move = kBlack) {
     const TextBoard t = parse_rows(rows);
     Position position;
     init_position(position, t.size(), 7.5f);
     position.last_move = place_stones(position, t);
     position.prev_last_move = -1;
-    position.ko_vertex = -1;
     position.to_move = to_move;
     return position;
 }
@@ -88,6 +87,29 @@ inline std::vector<unsigned char> board_bytes(const Board& board) {
     std::vector<unsigned char> bytes(sizeof(Board));
     std::memcpy(bytes.data(), &board, sizeof(Board));
     return bytes;
+}
+
+// The opening of the first game of games/tygem-2009-01 (SGF points, black first).
+inline const char* const kRealGame =
+    "qdddpqdqfccfdbpoqoppqpoqqnpnpmqqprrqqrqmqlrrorrmrnrlrpnqplqkpkqjnrnomnom"
+    "pjsospsmsrsnrkrjnmonnkkpdodlipfpfogogpeofnenlplqlomrmpmqjrjqirkoknjnjokm"
+    "lniqjphqkqkrgqhrepdpemdndmeqcmhpchfmgnhoelccgmrssqinncbnfedhdidgcigdfdgc"
+    "cbfbebgbbcbddccdacfggejcefghidkblcjdiehfhgig";
+
+// The position after the first `moves` moves (at most 130); stops early, and
+// then `position.move_number` shows it, at a move onto an occupied point.
+inline Position replay_real_game(int moves) {
+    Position position;
+    init_position(position, 19, 6.5f);
+    const std::string text = kRealGame;
+    for (int i = 0; i < moves && 2 * i + 1 < static_cast<int>(text.size()); ++i) {
+        const int x = text[2 * i] - 'a';
+        const int y = 18 - (text[2 * i + 1] - 'a');
+        const int v = vertex_at(position, x, y);
+        if (position.square[v] != kEmpty) break;
+        position_play(position, i % 2 == 0 ? kBlack : kWhite, v);
+    }
+    return position;
 }
 
 }  // namespace korvi::test

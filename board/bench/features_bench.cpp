@@ -1,7 +1,8 @@
 // Feature-extraction speed: average time of extract_features per legal point
 // on a real 19x19 middle-game position (move 120 of the first game of
 // games/tygem-2009-01) and on its lower left 9x9 corner, with the ownership
-// statistics of 64 playouts. Also times the two influence maps.
+// statistics of 64 playouts. Also times the two influence maps and one long
+// ladder read.
 //
 //   build/board/bench/korvi_features_bench [repetitions]
 
@@ -14,9 +15,11 @@
 
 #include "board/features.h"
 #include "board/influence.h"
+#include "board/ladder.h"
 #include "board/move_tests.h"
 #include "board/ownership.h"
 #include "board/pattern_weights.h"
+#include "board/placement.h"
 #include "board/playout.h"
 #include "board/position.h"
 
@@ -24,9 +27,10 @@ namespace korvi {
 namespace {
 
 const char* const kGameOpening =
-    "qdddpqdqfccfdbpoqoppqpoqqnpnpmqqprrqqrrrorrmrnrlrpnqplqkpkqjnrnomnompjsosp"
-    "smsrsnrkrjnmonnkkpdodlipfpfogogpeofnenlplqlomrmpmqjrjqirkoknjnjokmlniqjphq"
-    "kqkrgqhrepdpemdndmeqcmhpchfmgnhoelcc";
+    "qdddpqdqfccfdbpoqoppqpoqqnpnpmqqprrqqrqmqlrrorrmrnrlrpnqplqkpkqjnrnomnom"
+    "pjsospsmsrsnrkrjnmonnkkpdodlipfpfogogpeofnenlplqlomrmpmqjrjqirkoknjnjokm"
+    "lniqjphqkqkrgqhrepdpemdndmeqcmhpchfmgnhoelccgmrssqinncbnfedhdidgcigdfdgc"
+    "cbfbebgbbcbddccdacfggejcefghidkblcjdiehfhgig";
 
 Position replay(int moves) {
     Position position;
@@ -35,7 +39,12 @@ Position replay(int moves) {
     for (int i = 0; i < moves && 2 * i + 1 < static_cast<int>(text.size()); ++i) {
         const int x = text[2 * i] - 'a';
         const int y = 18 - (text[2 * i + 1] - 'a');
-        position_play(position, i % 2 == 0 ? kBlack : kWhite, vertex_at(position, x, y));
+        const int v = vertex_at(position, x, y);
+        if (position.square[v] != kEmpty) {
+            std::fprintf(stderr, "move %d of the record is onto an occupied point\n", i + 1);
+            std::exit(1);
+        }
+        position_play(position, i % 2 == 0 ? kBlack : kWhite, v);
     }
     return position;
 }
@@ -93,6 +102,26 @@ void bench(const char* name, Position& position, int repetitions) {
     std::printf("  (checksum %.6g)\n", checksum);
 }
 
+// A ladder across the whole 19x19 board, from near one corner to the other,
+// read to its capture at the far edge.
+void bench_ladder(int repetitions) {
+    Board board;
+    reset_board(board, 19);
+    auto put = [&](int colour, int x, int y) { place_stone_fast(board, colour, vertex_at(board, x, y)); };
+    put(kBlack, 15, 3);
+    put(kWhite, 14, 3);
+    put(kWhite, 16, 3);
+    put(kWhite, 15, 2);
+    put(kWhite, 16, 4);
+    board.to_move = kBlack;
+    const int escape = vertex_at(board, 15, 4);
+    int caught = 0;
+    const auto start = Clock::now();
+    for (int r = 0; r < repetitions; ++r) caught += ladder_read(board, kBlack, escape, 0);
+    std::printf("long ladder: %.2f us per read (%s)\n", seconds_since(start) / repetitions * 1e6,
+                caught == repetitions ? "caught" : "not caught");
+}
+
 }  // namespace
 }  // namespace korvi
 
@@ -104,5 +133,6 @@ int main(int argc, char** argv) {
     Position small = corner9(big);
     bench("19x19, move 120", big, repetitions);
     bench("9x9 corner of it", small, repetitions);
+    bench_ladder(repetitions * 10);
     return 0;
 }

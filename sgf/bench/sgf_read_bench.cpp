@@ -1,8 +1,9 @@
 // Reading speed of a whole collection, the way the offline tools read it:
 // stream the game texts, load each into a fresh record tree (positions of
-// every node), walk its main line.
+// every node), walk its main line. With --game each record is also
+// replayed into a Game, as loadsgf and genesplit do.
 //
-//   korvi_bench_sgf FILE.sgf
+//   korvi_bench_sgf [--game] FILE.sgf
 //
 // Prints games, main-line nodes, failed games and games per second.
 
@@ -11,25 +12,29 @@
 #include <string>
 
 #include "sgf/game_collection.h"
+#include "sgf/main_line_game.h"
 #include "sgf/record_loading.h"
 #include "sgf/sgf_error.h"
 
 int main(int argc, char** argv) {
     using namespace korvi;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FILE.sgf\n", argv[0]);
+    const bool replay = argc == 3 && std::string(argv[1]) == "--game";
+    if (argc != 2 && !replay) {
+        std::fprintf(stderr, "usage: %s [--game] FILE.sgf\n", argv[0]);
         return 2;
     }
+    const char* file_name = argv[argc - 1];
     const auto start = std::chrono::steady_clock::now();
     long games = 0, nodes = 0, failed = 0;
     try {
         GameTextReader reader;
-        open_game_texts(reader, argv[1]);
+        open_game_texts(reader, file_name);
         std::string text;
         while (next_game_text(reader, text)) {
             GameRecordNode root;
             try {
                 load_game_text(root, text);
+                if (replay) position_after_main_line(root, 999);
             } catch (const SgfError&) {
                 ++failed;
             }

@@ -1,0 +1,116 @@
+#include "board/scoring.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board_fixture.h"
+
+namespace korvi {
+namespace {
+
+using testing::point;
+using testing::position_from_rows;
+
+// Black owns columns a-d with eyes at b8 and b2, white e-i with eyes at g8
+// and h3. The white string b4-b6 sits in black's area with one liberty, c5:
+// black's only playable point captures it, and white can play nowhere (its
+// own eyes, black's eyes, and c5, a suicide), whatever the generator draws.
+const std::vector<std::string> kDeadStoneRows = {
+    "XXXXOOOOO",
+    "X.XXOO.OO",
+    "XXXXOOOOO",
+    "XOXXOOOOO",
+    "XO.XOOOOO",
+    "XOXXOOOOO",
+    "XXXXOOO.O",
+    "X.XXOOOOO",
+    "XXXXOOOOO",
+};
+
+std::string ring_text(const Position& p, const char* stone) {
+    std::string line;
+    for (int v : collect_string_vertices(p, point(p, stone))) {
+        if (!line.empty()) line += ' ';
+        line += vertex_text(p, v);
+    }
+    return line;
+}
+
+TEST(Scoring, EmptyBoardIsMinusKomi) {
+    Position p;
+    init_position(p, 19, 7.5f);
+    EXPECT_FLOAT_EQ(count_simple_area(p, 7.5f), -7.5f);
+    EXPECT_FLOAT_EQ(score_after_dead_removal(p), -7.5f);
+    EXPECT_EQ(final_status_text(p, true), "");
+    EXPECT_EQ(final_status_text(p, false), "");
+    p.handicap = 2;
+    EXPECT_FLOAT_EQ(score_after_dead_removal(p), -9.5f);
+}
+
+TEST(Scoring, BlackOnlyBoardIsTheWholeBoardMinusKomi) {
+    // Two eyes keep every stone alive; white can play nowhere.
+    Position p = position_from_rows({"XXXXX",
+                                     "X.XXX",
+                                     "XXXXX",
+                                     "XXX.X",
+                                     "XXXXX"});
+    EXPECT_FLOAT_EQ(count_simple_area(p, 7.5f), 25.0f - 7.5f);
+    EXPECT_EQ(dead_stone_mask(p).count(), 0u);
+    EXPECT_FLOAT_EQ(score_after_dead_removal(p), 25.0f - 7.5f);
+    p.handicap = 3;
+    EXPECT_FLOAT_EQ(score_after_dead_removal(p), 25.0f - 10.5f);
+}
+
+TEST(Scoring, DeadStonesAreRemovedBeforeCounting) {
+    Position p = position_from_rows(kDeadStoneRows);
+    const PointSet dead = dead_stone_mask(p);
+    for (int v = 0; v < p.vertex_count; ++v) {
+        if (p.square[v] > kWhite) continue;
+        const bool inside = p.square[v] == kWhite && vertex_to_coords(p, v).first == 1;
+        EXPECT_EQ(dead.test(v), inside) << vertex_text(p, v);
+    }
+
+    // Simple count: 30 black stones and two eyes, 46 white stones and two
+    // eyes; c5 touches the white string and counts for nobody.
+    EXPECT_FLOAT_EQ(count_simple_area(p, 7.5f), 32.0f - 7.5f - 48.0f);
+    // With b4-b6 removed black reaches all 36 points of its side.
+    EXPECT_FLOAT_EQ(score_after_dead_removal(p), 36.0f - 45.0f - 7.5f);
+    // The position itself is untouched.
+    EXPECT_EQ(p.square[point(p, "b5")], kWhite);
+}
+
+TEST(Scoring, ReachableAreaStopsAtTheOtherColour) {
+    Position p = position_from_rows({". X O .",
+                                     ". X O .",
+                                     "X X O O",
+                                     ". . O ."});
+    const PointSet black = reachable_area(p, kBlack);
+    const PointSet white = reachable_area(p, kWhite);
+    for (const char* v : {"a4", "a3", "b4", "a2", "a1", "b1"}) EXPECT_TRUE(black.test(point(p, v)));
+    for (const char* v : {"d4", "d3", "d1"}) EXPECT_FALSE(black.test(point(p, v))) << v;
+    for (const char* v : {"d4", "d3", "d1", "c1"}) EXPECT_TRUE(white.test(point(p, v))) << v;
+    // b1 touches both colours, and white reaches a1 through it: both dame.
+    EXPECT_TRUE(white.test(point(p, "b1")));
+    EXPECT_TRUE(white.test(point(p, "a1")));
+    EXPECT_FALSE(white.test(point(p, "a2")));
+    EXPECT_EQ(black.count() + white.count(), 16u + 2u);
+}
+
+TEST(Scoring, StatusTextListsEachStringOnceFromItsRoot) {
+    Position p = position_from_rows(kDeadStoneRows);
+    // The dead three-stone string: one line, its ring from the root.
+    const std::string dead = ring_text(p, "b5");
+    EXPECT_EQ(std::count(dead.begin(), dead.end(), ' '), 2);
+    EXPECT_EQ(final_status_text(p, false), dead);
+
+    // Alive: the two big strings, sorted as byte strings.
+    std::vector<std::string> alive = {ring_text(p, "a1"), ring_text(p, "e1")};
+    std::sort(alive.begin(), alive.end());
+    EXPECT_EQ(final_status_text(p, true), alive[0] + "\n" + alive[1]);
+}
+
+}  // namespace
+}  // namespace korvi

@@ -1,0 +1,46 @@
+#!/bin/sh
+# The whole network pipeline in one command, from the repository root:
+#
+#   sh training/pipeline.sh            data, then training until stopped
+#   SAMPLES=2000000 sh training/pipeline.sh   data, training to that many samples, export
+#
+# 1. nettune (korvi_cpu's GTP command) turns each training month of
+#    /work/shared/data/games into training/runs/data/mMM.train and mMM.test
+#    (every twentieth game held out); existing files are kept. Months 11 and
+#    12 are never used: they stay unseen for measuring the network.
+# 2. training/train.py trains in RUN (default training/runs/main), resuming
+#    from its checkpoint, evaluating on the held-out games at each checkpoint.
+# 3. training/export.py writes RUN/best.pt to data/network_weights.bin and
+#    regenerates tests/data/network_golden.txt; rebuild and commit both.
+#
+# JOBS (default 4) nettune processes run at once; THREADS (default 10) torch
+# threads train.
+set -e
+GAMES=${GAMES:-/work/shared/data/games}
+MONTHS=${MONTHS:-"01 02 03 04 05 06 07 08 09 10"}
+DATA=training/runs/data
+RUN=${RUN:-training/runs/main}
+JOBS=${JOBS:-4}
+THREADS=${THREADS:-10}
+SAMPLES=${SAMPLES:-0}
+PYTHON=/usr/bin/python3
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j4 --target korvi_cpu
+KORVI="$(pwd)/build/korvi_cpu"
+mkdir -p "$DATA" "$RUN"
+
+for m in $MONTHS; do echo "$m"; done | xargs -P "$JOBS" -I MM sh -c '
+  set -e
+  cd "$1"
+  [ -f mMM.train ] && [ -f mMM.test ] && exit 0
+  xz -dc "$2/tygem-2009-MM.sgf.xz" > mMM.sgf
+  printf "nettune mMM.sgf mMM.train mMM.test\nquit\n" | "$3" -g > mMM.log 2>&1
+  rm -f mMM.sgf
+  grep -q "testing positions" mMM.log
+' sh "$DATA" "$GAMES" "$KORVI"
+
+cd training
+$PYTHON train.py --run "../$RUN" --train "../$DATA/*.train" --test "../$DATA/*.test" \
+  --threads "$THREADS" --max-samples "$SAMPLES" | tee -a "../$RUN/train.log"
+$PYTHON export.py "../$RUN/best.pt" "../$DATA/m01.test"
