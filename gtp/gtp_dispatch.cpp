@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "gtp/bench_command.h"
 #include "gtp/board_commands.h"
 #include "gtp/bookgen_command.h"
 #include "gtp/gtp_call.h"
@@ -56,7 +57,7 @@ const CommandEntry kCommands[] = {
     {"time_settings", Match::kWord, kReply, nullptr},
     {"time_left", Match::kWord, kReply, nullptr},
     {"auto", Match::kWord, kNoReply, nullptr},
-    {"bench", Match::kWord, kNoReply, nullptr},
+    {"bench", Match::kWord, kNoReply, gtp_bench},
     {"go", Match::kWord, kNoReply, nullptr},
     {"influence", Match::kWord, kReply, nullptr},
     {"fixed_handicap", Match::kWord, kReply, nullptr},
