@@ -10,6 +10,7 @@
 #include "gtp/gtp_reply.h"
 #include "gtp/network_commands.h"
 #include "gtp/protocol_commands.h"
+#include "gtp/tune_command.h"
 
 namespace korvi {
 
@@ -65,7 +66,7 @@ const CommandEntry kCommands[] = {
     {"loadsgf", Match::kWord, kReply, nullptr},
     {"kgs-chat", Match::kWord, kReply, gtp_kgs_chat},
     {"kgs-time_settings", Match::kWord, kReply, nullptr},
-    {"tune", Match::kWord, kNoReply, nullptr},
+    {"tune", Match::kWord, kNoReply, gtp_tune},
     {"genetune", Match::kWord, kReply, nullptr},
     {"genesplit", Match::kWord, kReply, nullptr},
     {"pn", Match::kWord, kReply, nullptr},
