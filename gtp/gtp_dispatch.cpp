@@ -16,6 +16,7 @@
 #include "gtp/protocol_commands.h"
 #include "gtp/score_commands.h"
 #include "gtp/time_commands.h"
+#include "gtp/tune_command.h"
 
 namespace korvi {
 
@@ -71,7 +72,7 @@ const CommandEntry kCommands[] = {
     {"loadsgf", Match::kWord, kReply, gtp_loadsgf},
     {"kgs-chat", Match::kWord, kReply, gtp_kgs_chat},
     {"kgs-time_settings", Match::kWord, kReply, gtp_kgs_time_settings},
-    {"tune", Match::kWord, kNoReply, nullptr},
+    {"tune", Match::kWord, kNoReply, gtp_tune},
     {"genetune", Match::kWord, kReply, nullptr},
     {"genesplit", Match::kWord, kReply, nullptr},
     {"pn", Match::kWord, kReply, nullptr},
