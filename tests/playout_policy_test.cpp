@@ -14,10 +14,8 @@
 namespace korvi {
 namespace {
 
-using testing::board_rows;
 using testing::point;
 using testing::position_from_rows;
-using testing::rows;
 
 // Every code weighs 1.0 (256), so only the liberty and distance factors
 // tell candidates apart.
