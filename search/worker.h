@@ -37,7 +37,8 @@ public:
     SearchThreads& operator=(const SearchThreads&) = delete;
     ~SearchThreads() { stop(); }
 
-    // Sets `run`, then starts `workers` threads (none when 0 or less).
+    // Sets `run`, then starts `workers` threads (none when 0 or less). When the
+    // system refuses a thread the search goes on with those already started.
     void start(TreeSearch& search, int workers);
     // Clears `run` and joins every worker; safe to call twice.
     void stop();
