@@ -1,6 +1,11 @@
 #pragma once
 // The threads of one search: the calling thread plus option_threads - 1
 // workers, started for that search and joined at its end (no pool).
+//
+// A search loop of its own (pondering, for one) is built from these pieces:
+//   SearchThreads threads; threads.start(search, option_threads - 1);
+//   PlayoutResult r; do simulate_from_root(search, r); while (!stop_wanted());
+//   threads.stop(); print_root_stats(search, *search.game, search.root);
 
 #include <thread>
 #include <vector>
