@@ -18,6 +18,7 @@
 #include "search/book.h"
 #include "search/expansion.h"
 #include "search/reports.h"
+#include "search/simulation.h"
 #include "search/tree_search.h"
 #include "search/worker.h"
 
@@ -39,15 +40,7 @@ void prune_superko_children(SearchNode& root, const Position& position) {
         if (c->vertex != kPass) {
             Position copy = position;
             position_play(copy, copy.to_move, c->vertex);
-            const auto& history = copy.ko_hash_history;
-            bool repeats = false;
-            for (size_t i = history.size() >= 1 ? history.size() - 1 : 0; i-- > 0;) {
-                if (history[i] == copy.ko_hash) {
-                    repeats = true;
-                    break;
-                }
-            }
-            if (repeats) remove_child(root, c);
+            if (repeats_earlier_position(copy)) remove_child(root, c);
         }
         c = next;
     }
