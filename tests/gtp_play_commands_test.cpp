@@ -265,6 +265,19 @@ TEST_F(PlayCommands, ExtremeClocksStillGiveAMove) {
     }
 }
 
+TEST_F(PlayCommands, ExtremeKomiStillGivesMovesAndScores) {
+    for (const char* komi : {"komi 1e30", "komi -1e30", "komi 3e38", "komi -2147483648"}) {
+        SCOPED_TRACE(komi);
+        init_game(game, 7);
+        ok_text(komi);
+        ok_text("genmove b");
+        ok_text("genmove w");
+        EXPECT_EQ(ok_text("mc_score").substr(0, 2), game.komi > 0 ? "W+" : "B+");
+        ok_text("final_score");
+        ok_text("final_status_list dead");
+    }
+}
+
 TEST_F(PlayCommands, PonderingLeavesTheGameAndClockAlone) {
     game_play(game, kBlack, vertex_at(game, 4, 4));
     const Position before = game;
