@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "gtp/bench_command.h"
 #include "gtp/board_commands.h"
 #include "gtp/bookgen_command.h"
 #include "gtp/gtp_call.h"
@@ -15,6 +16,7 @@
 #include "gtp/protocol_commands.h"
 #include "gtp/score_commands.h"
 #include "gtp/time_commands.h"
+#include "gtp/tune_command.h"
 
 namespace korvi {
 
@@ -61,7 +63,7 @@ const CommandEntry kCommands[] = {
     {"time_settings", Match::kWord, kReply, gtp_time_settings},
     {"time_left", Match::kWord, kReply, gtp_time_left},
     {"auto", Match::kWord, kNoReply, gtp_auto},
-    {"bench", Match::kWord, kNoReply, nullptr},
+    {"bench", Match::kWord, kNoReply, gtp_bench},
     {"go", Match::kWord, kNoReply, gtp_go},
     {"influence", Match::kWord, kReply, gtp_influence},
     {"fixed_handicap", Match::kWord, kReply, gtp_fixed_handicap},
@@ -70,7 +72,7 @@ const CommandEntry kCommands[] = {
     {"loadsgf", Match::kWord, kReply, gtp_loadsgf},
     {"kgs-chat", Match::kWord, kReply, gtp_kgs_chat},
     {"kgs-time_settings", Match::kWord, kReply, gtp_kgs_time_settings},
-    {"tune", Match::kWord, kNoReply, nullptr},
+    {"tune", Match::kWord, kNoReply, gtp_tune},
     {"genetune", Match::kWord, kReply, nullptr},
     {"genesplit", Match::kWord, kReply, nullptr},
     {"pn", Match::kWord, kReply, nullptr},
