@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "board/game.h"
+#include "network/network.h"
 #include "search/simulation.h"
 #include "search/tree_search.h"
 
@@ -16,10 +17,12 @@ void simulate_from_root(TreeSearch& search, PlayoutResult& result) {
 
 void UCTWorker::operator()() const {
     try {
+        opencl_thread_init();
         PlayoutResult result;
         do {
             simulate_from_root(*search, result);
         } while (search->run.load(std::memory_order_seq_cst));
+        wait_evaluations_idle();
     } catch (const std::exception& e) {
         search->record_failure(e.what());
     } catch (...) {
@@ -38,6 +41,7 @@ void SearchThreads::start(TreeSearch& search, int workers) {
 
 void SearchThreads::stop() {
     if (search_) search_->run.store(false, std::memory_order_seq_cst);
+    wait_evaluations_idle();
     for (std::thread& t : threads_) {
         if (t.joinable()) t.join();
     }
