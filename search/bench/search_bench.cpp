@@ -5,7 +5,11 @@
 //   e.g. korvi_bench_search 9 5 0 1 8 15
 //
 // The driver prints its own report on standard error (the "vps" line); this
-// program adds one summary line per thread count on standard output.
+// program adds one summary line per thread count on standard output, with
+// the processor time used: on a shared machine simulations per processor
+// second tell contention (it falls) from a lack of free cores (it does not).
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,6 +25,17 @@
 #include "search/tree_search.h"
 
 using namespace korvi;
+
+namespace {
+
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const int size = argc > 1 ? std::atoi(argv[1]) : 9;
@@ -49,14 +64,18 @@ int main(int argc, char** argv) {
         TranspositionTable table;
         TreeSearch search(&game);
         search.table = &table;
+        const double cpu_start = cpu_seconds();
         const auto start = std::chrono::steady_clock::now();
         const int move = search_move(search, kBlack, 0);
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double cpu = cpu_seconds() - cpu_start;
         const int visits = search.root.visits.load();
-        std::printf("size %d nets %d threads %d: %d visits in %.2f s = %.0f simulations/s, %d nodes, move %d\n",
-                    size, nets ? 1 : 0, option_threads, visits, elapsed, visits / elapsed,
-                    search.node_count.load(), move);
+        std::printf(
+            "size %d nets %d threads %d: %d visits in %.2f s = %.0f simulations/s; %.2f processor s "
+            "= %.0f simulations per processor s; %d nodes, move %d\n",
+            size, nets ? 1 : 0, option_threads, visits, elapsed, visits / elapsed, cpu, visits / cpu,
+            search.node_count.load(), move);
         std::fflush(stdout);
     }
     return 0;
