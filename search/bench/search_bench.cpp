@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
         Game game;
         game_construct(game);
         init_position(game, size, 7.5f);
+        game.move_number = 30;  // past the opening book: always a real search
         // Absolute time: budget = (remaining - 200) / moves expected.
         const int moves_expected = size * size / 5 > 0 ? size * size / 5 : 1;
         game.clock.remaining[kBlack] = seconds * 100 * moves_expected + 200;
