@@ -15,6 +15,7 @@
 #include "board/scoring.h"
 #include "board/spin_guard.h"
 #include "board/zobrist.h"
+#include "network/network.h"
 #include "search/book.h"
 #include "search/expansion.h"
 #include "search/reports.h"
@@ -176,6 +177,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
     //    since it keys the transposition table).
     const SteadyClock::time_point move_start = SteadyClock::now();
     timestamp_now(game.clock.start[colour]);
+    opencl_thread_init();
     if (game.to_move != colour) {
         game.to_move = colour;
         game.hash ^= kSideToMoveKey;

@@ -5,6 +5,7 @@
 
 #include "board/game.h"
 #include "board/log.h"
+#include "network/network.h"
 #include "search/simulation.h"
 #include "search/tree_search.h"
 
@@ -18,10 +19,12 @@ void simulate_from_root(TreeSearch& search, PlayoutResult& result) {
 
 void UCTWorker::operator()() const {
     try {
+        opencl_thread_init();
         PlayoutResult result;
         do {
             simulate_from_root(*search, result);
         } while (search->run.load(std::memory_order_seq_cst));
+        wait_evaluations_idle();
     } catch (const std::exception& e) {
         search->record_failure(e.what());
     } catch (...) {
@@ -46,6 +49,7 @@ void SearchThreads::start(TreeSearch& search, int workers) {
 
 void SearchThreads::stop() {
     if (search_) search_->run.store(false, std::memory_order_seq_cst);
+    wait_evaluations_idle();
     for (std::thread& t : threads_) {
         if (t.joinable()) t.join();
     }
