@@ -18,7 +18,8 @@ namespace korvi {
 // compiled in and the back end keeps its own set-up.
 struct NeuralNetwork {};
 
-// One input plane: bit y * 19 + x (0, 0 top-left) of 361 in six words, word
+// One input plane: bit y * 19 + x of 361 for the point in column x, row y
+// (as vertex_at numbers them, row 0 = board row 1), in six words: word
 // bit / 64, bit bit % 64.
 using BitPlane = std::array<uint64_t, 6>;
 constexpr int kNetInputPlanes = 24;

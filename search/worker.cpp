@@ -1,8 +1,10 @@
 #include "search/worker.h"
 
 #include <exception>
+#include <system_error>
 
 #include "board/game.h"
+#include "board/log.h"
 #include "network/network.h"
 #include "search/simulation.h"
 #include "search/tree_search.h"
@@ -35,7 +37,13 @@ void SearchThreads::start(TreeSearch& search, int workers) {
     search.run.store(true, std::memory_order_seq_cst);
     threads_.reserve(workers > 0 ? workers : 0);
     for (int i = 0; i < workers; ++i) {
-        threads_.emplace_back(UCTWorker{search.game, &search, &search.root});
+        try {
+            threads_.emplace_back(UCTWorker{search.game, &search, &search.root});
+        } catch (const std::system_error& e) {
+            // Out of threads: search with the ones that did start.
+            log_printf("Could not start search thread %d: %s\n", i + 1, e.what());
+            break;
+        }
     }
 }
 
