@@ -15,6 +15,7 @@
 #include "board/pattern_weights.h"
 #include "gtp/gtp_dispatch.h"
 #include "network/network.h"
+#include "platform/stdin_lines.h"
 
 namespace korvi {
 
@@ -54,9 +55,8 @@ void prepare_streams() {
     std::setbuf(stdout, nullptr);
     std::setbuf(stderr, nullptr);
 #if !defined(_WIN32)
-    // Unbuffered standard input keeps every waiting byte visible to the
-    // zero-timeout input test that ends pondering. The Windows input test
-    // looks at the console or pipe itself, so its buffer may stay.
+    // Commands are read through platform/stdin_lines, never through stdin;
+    // no buffer here can hold bytes back from pondering's input test.
     std::setbuf(stdin, nullptr);
 #endif
 }
@@ -70,7 +70,7 @@ void command_loop(Game& game, bool gtp_mode) {
             std::fputs("Korvi: ", stdout);
         }
         // The end of input ends the program: nothing more can arrive.
-        if (!std::getline(std::cin, line)) return;
+        if (!stdin_read_line(line)) return;
         if (!gtp_execute(game, line)) return;
     }
 }

@@ -13,7 +13,8 @@
 //   status: N         expected exit status (default 0)
 //   anything else     a comment
 // Escapes in data: \t \r \n \\ \xNN, and \s for a blank (trailing blanks stay
-// visible that way).
+// visible that way). In input lines {src} stands for the source tree, so that
+// commands can name the test data files.
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -75,6 +76,14 @@ std::string unescape(const std::string& s) {
     return out;
 }
 
+std::string with_source_dir(std::string s) {
+    const std::string token = "{src}", dir = KORVI_SOURCE_DIR;
+    for (size_t at = s.find(token); at != std::string::npos; at = s.find(token, at + dir.size())) {
+        s.replace(at, token.size(), dir);
+    }
+    return s;
+}
+
 std::string test_name(const std::string& s) {
     std::string out;
     for (char c : s) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -100,9 +109,9 @@ std::vector<TranscriptCase> load_file(const std::filesystem::path& path) {
             std::string w;
             while (words >> w) c.args.push_back(w);
         } else if (starts_with(line, ">> ")) {
-            c.input += unescape(line.substr(3));
+            c.input += with_source_dir(unescape(line.substr(3)));
         } else if (starts_with(line, "> ")) {
-            c.input += unescape(line.substr(2)) + "\n";
+            c.input += with_source_dir(unescape(line.substr(2))) + "\n";
         } else if (line == ">") {
             c.input += "\n";
         } else if (starts_with(line, "<<")) {

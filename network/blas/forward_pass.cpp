@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "network/symmetry.h"
 #include "network/weights.h"
@@ -75,10 +78,47 @@ float* padded_plane(int k) {
     return k == 3 ? padded3.data() : padded5.data();
 }
 
+#if defined(__x86_64__)
+// The same sweep eight lanes wide, for processors that have AVX2 (checked
+// once at run time; the build itself targets plain x86-64). Multiplies and
+// adds stay separate, so both widths give the same values.
+__attribute__((target("avx2"))) int bias_elu_avx2(float* plane, int n, float bias) {
+    const __m256 b = _mm256_set1_ps(bias);
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps(1.0f);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256 v = _mm256_add_ps(_mm256_loadu_ps(plane + i), b);
+        __m256 x = _mm256_max_ps(_mm256_min_ps(v, zero), _mm256_set1_ps(-87.0f));
+        const __m256i rounded = _mm256_cvtps_epi32(_mm256_mul_ps(x, _mm256_set1_ps(1.44269504f)));
+        const __m256 k = _mm256_cvtepi32_ps(rounded);
+        __m256 r = _mm256_sub_ps(x, _mm256_mul_ps(k, _mm256_set1_ps(0.693359375f)));
+        r = _mm256_add_ps(r, _mm256_mul_ps(k, _mm256_set1_ps(2.12194440e-4f)));
+        __m256 p = _mm256_set1_ps(1.9875691500e-4f);
+        p = _mm256_add_ps(_mm256_mul_ps(p, r), _mm256_set1_ps(1.3981999507e-3f));
+        p = _mm256_add_ps(_mm256_mul_ps(p, r), _mm256_set1_ps(8.3334519073e-3f));
+        p = _mm256_add_ps(_mm256_mul_ps(p, r), _mm256_set1_ps(4.1665795894e-2f));
+        p = _mm256_add_ps(_mm256_mul_ps(p, r), _mm256_set1_ps(1.6666665459e-1f));
+        p = _mm256_add_ps(_mm256_mul_ps(p, r), _mm256_set1_ps(5.0000001201e-1f));
+        const __m256 e =
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(p, r), r), r), one);
+        const __m256i scale = _mm256_slli_epi32(_mm256_add_epi32(rounded, _mm256_set1_epi32(127)), 23);
+        const __m256 negative = _mm256_sub_ps(_mm256_mul_ps(e, _mm256_castsi256_ps(scale)), one);
+        _mm256_storeu_ps(plane + i, _mm256_blendv_ps(negative, v, _mm256_cmp_ps(v, zero, _CMP_GT_OQ)));
+    }
+    return i;
+}
+
+const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 }  // namespace
 
 void bias_elu(float* plane, int n, float bias) {
     int i = 0;
+#if defined(__x86_64__)
+    if (kHaveAvx2) i = bias_elu_avx2(plane, n, bias);
+#endif
 #if defined(__SSE2__)
     const __m128 b = _mm_set1_ps(bias);
     const __m128 zero = _mm_setzero_ps();
