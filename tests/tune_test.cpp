@@ -2,11 +2,8 @@
 // against a plain reading of the update, pattern choice, the weight files,
 // sampling of real and damaged records, and the command's failures.
 
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
