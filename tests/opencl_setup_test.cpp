@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "network/opencl/kernel_source.h"
@@ -82,6 +83,9 @@ TEST(OpenCLSetup, GroupWidth) {
 
 // The tests below need a device; PoCL provides one on a processor.
 OpenCLBackend* backend_or_null() {
+    // PoCL's processor device takes every core by default; the tests share
+    // the machine (read at PoCL's start, so before the first OpenCL call).
+    setenv("POCL_MAX_PTHREAD_COUNT", "4", 0);
     OpenCLBackend& backend = opencl_backend_instance();
     return backend.ready ? &backend : nullptr;
 }
