@@ -3,8 +3,8 @@
 # with mingw-w64 and checks it: a PE32 console program that imports only
 # system DLLs (OpenCL.dll is loaded at run time, the C++ runtime is linked
 # in). When wine is installed (scripts/setup.sh installs it), it also runs a
-# short smoke test under wine: options, a GTP game, and pondering ended by a
-# command and by a closed pipe. Uses at most 4 cores (KORVI_JOBS overrides).
+# short smoke test under wine: options, a GTP game, the OpenCL loader on a
+# stand-in driver, and pondering ended by a command and by a closed pipe. Uses at most 4 cores (KORVI_JOBS overrides).
 # Exits non-zero on any failure.
 set -e
 cd "$(dirname "$0")/.."
@@ -12,7 +12,7 @@ JOBS="${KORVI_JOBS:-4}"
 DIR=build-win
 cmake -S . -B "$DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
-cmake --build "$DIR" -j "$JOBS" --target korvi_win korvi_pipe_driver
+cmake --build "$DIR" -j "$JOBS" --target korvi_win korvi_pipe_driver korvi_fake_opencl
 EXE="$DIR/korvi_win.exe"
 
 fail() { echo "test_win: $*" >&2; exit 1; }
@@ -77,6 +77,27 @@ expect_line game out '= Korvi'
 expect_line game out '= 0.7.0'
 grep -qxE '= ([a-hj][1-9]|pass|resign)' "$OUT/game.out" || fail "game: no move reply (see $OUT/game.out)"
 expect_line game err 'Initializing OpenCL'
+
+# The loader on a stand-in OpenCL.dll next to the program (wine's own
+# opencl.dll set aside): platform and device listed through the driver's
+# entry points, the failed program build reported, the game played on.
+mkdir -p "$OUT/fakecl"
+cp "$EXE" "$DIR/platform/win32/fake_opencl/OpenCL.dll" "$OUT/fakecl/"
+printf 'name\nboardsize 9\ngenmove b\nquit\n' >"$OUT/fakecl.in"
+set +e
+(cd "$OUT/fakecl" && WINEDLLOVERRIDES=opencl=n timeout 120 wine korvi_win.exe --gtp --noponder \
+  --playouts 50 --threads 2 <../fakecl.in >../fakecl.raw 2>../fakecl.err.raw)
+echo $? >"$OUT/fakecl.status"
+set -e
+tr -d '\r' <"$OUT/fakecl.raw" >"$OUT/fakecl.out"
+tr -d '\r' <"$OUT/fakecl.err.raw" >"$OUT/fakecl.err"
+expect_status fakecl 0
+expect_line fakecl err 'Platform name:    Korvi fake platform'
+expect_line fakecl err 'Device cores:  8 CU'
+expect_line fakecl err 'Selected device: Fake device'
+expect_line fakecl err 'fake driver: no compiler'
+expect_line fakecl out '= Korvi'
+grep -qxE '= ([a-hj][1-9]|pass|resign)' "$OUT/fakecl.out" || fail "fakecl: no move reply"
 
 # Pondering with a real Windows pipe (wine's pipes between Linux processes
 # cannot be peeked): a command arriving ends it, a closed pipe ends the program.
