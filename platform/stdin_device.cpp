@@ -1,5 +1,6 @@
 #include "platform/stdin_device.h"
 
+#include <poll.h>
 #include <sys/select.h>
 #include <unistd.h>
 
@@ -16,6 +17,13 @@ bool stdin_device_read(std::string& bytes) {
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A descriptor left non-blocking by whoever started us: wait
+            // for data rather than take "nothing yet" for the end.
+            pollfd wait{0, POLLIN, 0};
+            ::poll(&wait, 1, -1);
+            continue;
+        }
         return false;
     }
 }
