@@ -110,6 +110,8 @@ TEST(OptionsParser, SameValuesAndErrorsAsBoost) {
         {"--threads", "99999999999"}, {"--threads=2147483647"}, {"--threads=2147483648"},
         {"--threads=-2147483648"}, {"--threads=-2147483649"}, {"--playouts", "007"},
         {"--threads", "--gtp"}, {"--threads", "-g"}, {"--threads", "--"}, {"-tg"},
+        {"-t", "-g"}, {"-g", "-t", "-p"}, {"-pt", "3"}, {"-gt", "3"}, {"--playouts", "-3"},
+        {"--threads", "--non"}, {"--threads", "-x"},
         {"--gtp=1"}, {"--noponder=yes"},
         // repeats
         {"--gtp", "--gtp"}, {"-g", "-g"}, {"-gg"}, {"--threads", "3", "--threads", "4"},
