@@ -4,19 +4,15 @@
 
 namespace korvi {
 
-namespace {
-
-OwnershipStats* g_stats = nullptr;
-
-}  // namespace
-
 OwnershipStats& ownership_stats_instance() {
-    if (g_stats == nullptr) {
-        g_stats = new OwnershipStats;
-        ownership_reset(*g_stats);
-        g_stats->lock.store(0);
-    }
-    return *g_stats;
+    // Never freed: playouts may still run while the process ends.
+    static OwnershipStats* const stats = [] {
+        auto* s = new OwnershipStats;
+        ownership_reset(*s);
+        s->lock.store(0);
+        return s;
+    }();
+    return *stats;
 }
 
 void ownership_reset(OwnershipStats& stats) {

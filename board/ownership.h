@@ -27,8 +27,8 @@ struct OwnershipStats {
     SpinLockByte lock;
 };
 
-// The process-wide statistics, all zero at first. Creation on first use is
-// not locked: start-up or the first playout on the GTP thread makes it.
+// The process-wide statistics, all zero at first, made on first use (safe
+// from any thread).
 OwnershipStats& ownership_stats_instance();
 
 // Zeroes every counter. Only while no playout runs.

@@ -1,8 +1,10 @@
 #include "board/pattern3x3.h"
 
+#include <atomic>
 #include <cmath>
 #include <map>
 
+#include "board/spin_guard.h"
 #include "data/playout_patterns.h"
 
 namespace korvi {
@@ -96,7 +98,10 @@ int16_t scaled_weight(const std::map<int, float>& weights, int key) {
     return static_cast<int16_t>(scaled);
 }
 
-PlayoutPatternTables* g_tables = nullptr;
+// Only ever null before the first build; replaced only while no playout
+// runs. Atomic so that playouts on several threads may make the first call.
+std::atomic<PlayoutPatternTables*> g_tables{nullptr};
+SpinLockByte g_tables_build{0};  // held only while the first build runs
 
 }  // namespace
 
@@ -133,21 +138,24 @@ void build_playout_pattern_tables(PlayoutPatternTables& tables) {
 }
 
 const PlayoutPatternTables& playout_tables_instance() {
-    if (g_tables == nullptr) {
-        auto* tables = new PlayoutPatternTables;
+    PlayoutPatternTables* tables = g_tables.load(std::memory_order_acquire);
+    if (tables != nullptr) return *tables;
+    SpinGuard guard(g_tables_build);
+    tables = g_tables.load(std::memory_order_acquire);
+    if (tables == nullptr) {
+        tables = new PlayoutPatternTables;
         build_playout_pattern_tables(*tables);
-        g_tables = tables;
+        g_tables.store(tables, std::memory_order_release);
     }
-    return *g_tables;
+    return *tables;
 }
 
 void replace_playout_tables(PlayoutPatternTables* tables) {
-    if (tables == g_tables) return;
-    if (g_tables != nullptr) {
-        playout_tables_destroy(*g_tables);
-        delete g_tables;
+    PlayoutPatternTables* old = g_tables.exchange(tables, std::memory_order_acq_rel);
+    if (old != nullptr && old != tables) {
+        playout_tables_destroy(*old);
+        delete old;
     }
-    g_tables = tables;
 }
 
 void playout_tables_destroy(PlayoutPatternTables& tables) {

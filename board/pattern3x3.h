@@ -82,8 +82,8 @@ void build_playout_pattern_tables(PlayoutPatternTables& tables);
 void build_playout_pattern_tables(PlayoutPatternTables& tables, const int32_t* keys,
                                   const float* values, int count);
 
-// The process-wide tables, built on the first call. Not locked: the first
-// call happens at start-up, before any search thread exists.
+// The process-wide tables, built on the first call (start-up makes it; a
+// first call from several threads at once builds them once).
 const PlayoutPatternTables& playout_tables_instance();
 
 // Installs newly built tables as the process-wide ones and frees the old.

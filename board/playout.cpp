@@ -36,7 +36,13 @@ void run_playout(PlayoutResult& result, PlayoutPosition& pos, bool early_stop) {
     const int mercy = n * n / 3;
     Taus88Rng& rng = random_instance();
     const PlayoutPatternTables& tables = playout_tables_instance();
-    const int compensation = static_cast<int>(pos.komi + static_cast<float>(pos.handicap));
+    // Saturated: a komi far beyond the board (any finite float is accepted)
+    // must not overflow the cast or the lead below; past the mercy margin
+    // every value stops the playout alike.
+    const float raw_compensation = pos.komi + static_cast<float>(pos.handicap);
+    const int compensation = raw_compensation >= kMaxVertices   ? kMaxVertices
+                             : raw_compensation > -kMaxVertices ? static_cast<int>(raw_compensation)
+                                                                : -kMaxVertices;
 
     // 1-4. Moves until two passes, the move cap or, with early_stop, a lead
     // of a third of the board in stones.

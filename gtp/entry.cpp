@@ -5,8 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include <boost/program_options.hpp>
-#include <boost/thread/thread.hpp>
+#include "platform/program_options.h"
 
 #include "board/board.h"
 #include "board/clock.h"
@@ -16,15 +15,14 @@
 #include "board/pattern_weights.h"
 #include "gtp/gtp_dispatch.h"
 #include "network/network.h"
-
-namespace po = boost::program_options;
+#include "platform/stdin_lines.h"
 
 namespace korvi {
 
 namespace {
 
 int default_threads() {
-    const unsigned hardware = boost::thread::hardware_concurrency();
+    const unsigned hardware = hardware_thread_count();
     return std::clamp<int>(static_cast<int>(std::min<unsigned>(hardware, kMaxThreads)), 1,
                            kMaxThreads);
 }
@@ -57,9 +55,8 @@ void prepare_streams() {
     std::setbuf(stdout, nullptr);
     std::setbuf(stderr, nullptr);
 #if !defined(_WIN32)
-    // Unbuffered standard input keeps every waiting byte visible to the
-    // zero-timeout input test that ends pondering. The Windows input test
-    // looks at the console or pipe itself, so its buffer may stay.
+    // Commands are read through platform/stdin_lines, never through stdin;
+    // no buffer here can hold bytes back from pondering's input test.
     std::setbuf(stdin, nullptr);
 #endif
 }
@@ -73,7 +70,7 @@ void command_loop(Game& game, bool gtp_mode) {
             std::fputs("Korvi: ", stdout);
         }
         // The end of input ends the program: nothing more can arrive.
-        if (!std::getline(std::cin, line)) return;
+        if (!stdin_read_line(line)) return;
         if (!gtp_execute(game, line)) return;
     }
 }

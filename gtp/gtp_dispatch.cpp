@@ -3,13 +3,21 @@
 #include <cstdio>
 #include <exception>
 
+#include "gtp/bench_command.h"
 #include "gtp/board_commands.h"
 #include "gtp/bookgen_command.h"
 #include "gtp/gtp_call.h"
 #include "gtp/gtp_line.h"
 #include "gtp/gtp_reply.h"
+#include "gtp/handicap_commands.h"
+#include "gtp/loadsgf_command.h"
+#include "gtp/move_commands.h"
 #include "gtp/network_commands.h"
 #include "gtp/protocol_commands.h"
+#include "gtp/score_commands.h"
+#include "gtp/time_commands.h"
+#include "gtp/tool_commands.h"
+#include "gtp/tune_command.h"
 
 namespace korvi {
 
@@ -46,29 +54,29 @@ const CommandEntry kCommands[] = {
     {"clear_board", Match::kWord, kReply, gtp_clear_board},
     {"komi", Match::kWord, kReply, gtp_komi},
     {"play", Match::kWord, kReply, gtp_play},
-    {"genmove", Match::kWord, kReply, nullptr},
-    {"kgs-genmove_cleanup", Match::kWord, kReply, nullptr},
+    {"genmove", Match::kWord, kReply, gtp_genmove},
+    {"kgs-genmove_cleanup", Match::kWord, kReply, gtp_kgs_genmove_cleanup},
     {"undo", Match::kWord, kReply, gtp_undo},
     {"showboard", Match::kWord, kReply, gtp_showboard},
-    {"mc_score", Match::kWord, kReply, nullptr},
-    {"final_score", Match::kWord, kReply, nullptr},
-    {"final_status_list", Match::kWord, kReply, nullptr},
-    {"time_settings", Match::kWord, kReply, nullptr},
-    {"time_left", Match::kWord, kReply, nullptr},
-    {"auto", Match::kWord, kNoReply, nullptr},
-    {"bench", Match::kWord, kNoReply, nullptr},
-    {"go", Match::kWord, kNoReply, nullptr},
-    {"influence", Match::kWord, kReply, nullptr},
-    {"fixed_handicap", Match::kWord, kReply, nullptr},
-    {"place_free_handicap", Match::kWord, kReply, nullptr},
-    {"set_free_handicap", Match::kWord, kReply, nullptr},
-    {"loadsgf", Match::kWord, kReply, nullptr},
+    {"mc_score", Match::kWord, kReply, gtp_mc_score},
+    {"final_score", Match::kWord, kReply, gtp_final_score},
+    {"final_status_list", Match::kWord, kReply, gtp_final_status_list},
+    {"time_settings", Match::kWord, kReply, gtp_time_settings},
+    {"time_left", Match::kWord, kReply, gtp_time_left},
+    {"auto", Match::kWord, kNoReply, gtp_auto},
+    {"bench", Match::kWord, kNoReply, gtp_bench},
+    {"go", Match::kWord, kNoReply, gtp_go},
+    {"influence", Match::kWord, kReply, gtp_influence},
+    {"fixed_handicap", Match::kWord, kReply, gtp_fixed_handicap},
+    {"place_free_handicap", Match::kWord, kReply, gtp_place_free_handicap},
+    {"set_free_handicap", Match::kWord, kReply, gtp_set_free_handicap},
+    {"loadsgf", Match::kWord, kReply, gtp_loadsgf},
     {"kgs-chat", Match::kWord, kReply, gtp_kgs_chat},
-    {"kgs-time_settings", Match::kWord, kReply, nullptr},
-    {"tune", Match::kWord, kNoReply, nullptr},
+    {"kgs-time_settings", Match::kWord, kReply, gtp_kgs_time_settings},
+    {"tune", Match::kWord, kNoReply, gtp_tune},
     {"genetune", Match::kWord, kReply, nullptr},
     {"genesplit", Match::kWord, kReply, nullptr},
-    {"pn", Match::kWord, kReply, nullptr},
+    {"pn", Match::kWord, kReply, gtp_pn},
     {"nettune", Match::kWord, kReply, gtp_nettune},
     {"netbench", Match::kWord, kReply, gtp_netbench},
     {"predict", Match::kWord, kReply, gtp_predict},

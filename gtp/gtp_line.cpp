@@ -8,8 +8,11 @@
 namespace korvi {
 
 std::string gtp_clean_line(const std::string& raw) {
-    const bool keep_case =
-        raw.find("loadsgf") != std::string::npos || raw.find("bookgen") != std::string::npos;
+    // Commands that take a file name ("tune" also covers nettune).
+    const bool keep_case = raw.find("loadsgf") != std::string::npos ||
+                           raw.find("bookgen") != std::string::npos ||
+                           raw.find("tune") != std::string::npos ||
+                           raw.find("genesplit") != std::string::npos;
     std::string out;
     out.reserve(raw.size());
     for (char ch : raw) {

@@ -8,8 +8,8 @@ namespace korvi {
 
 // Drops control bytes (1-8, 11-31, 127), turns a tab into a blank, shrinks
 // every run of white space to its first character and lower-cases A-Z,
-// except on lines that contain "loadsgf" or "bookgen" (file names keep
-// their case).
+// except on lines that contain "loadsgf", "bookgen", "tune" or "genesplit"
+// (file names keep their case).
 std::string gtp_clean_line(const std::string& raw);
 
 struct GtpCommandText {

@@ -37,8 +37,8 @@ using BookDraw = std::function<uint32_t()>;
 // kBookLastMoveNumber; then it plays every legal non-pass move on a copy, looks
 // the resulting canonical hash up in `book` and draws exactly once (also when
 // nothing is found). With hits it prints "%d book moves, %d total positions"
-// on standard error and picks a hit with probability count / total. Colour
-// must be the side to move (the driver sets it first). Position is not changed.
+// on standard error and picks a hit with probability count / total. Position
+// is not changed; the answer is never a pass.
 std::optional<int> book_probe(const PlayoutPosition& position, int colour, const BookDraw& draw,
                               const BookMap& book = book_data);
 

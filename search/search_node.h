@@ -14,7 +14,7 @@
 //   published under the parent's lock and never change afterwards.
 // - `valid` only ever goes from 1 to 0; `expanding` only from false to true
 //   (under `lock`).
-// Lock order: transposition-table stripe, then one node. No path holds two
+// Lock order: transposition-table slot, then one node. No path holds two
 // node locks except `delete_subtree` (parent, then child, top-down).
 
 #include <atomic>

@@ -19,8 +19,13 @@ bool played_first(const PlayoutResult& result, int side, int vertex) {
     return (bits[vertex / 64] >> (vertex % 64)) & 1u;
 }
 
-// Positional superko: the stones just reached already stood on the board
-// earlier in the game or the descent (the newest entry is the position itself).
+float winrate_for(const SearchNode& child, int32_t visits, bool white_to_move) {
+    const float r = static_cast<float>(child.wins.load(std::memory_order_relaxed) / visits);
+    return white_to_move ? 1.0f - r : r;
+}
+
+}  // namespace
+
 bool repeats_earlier_position(const Position& position) {
     const auto& history = position.ko_hash_history;
     if (history.size() < 2) return false;
@@ -29,13 +34,6 @@ bool repeats_earlier_position(const Position& position) {
     }
     return false;
 }
-
-float winrate_for(const SearchNode& child, int32_t visits, bool white_to_move) {
-    const float r = static_cast<float>(child.wins.load(std::memory_order_relaxed) / visits);
-    return white_to_move ? 1.0f - r : r;
-}
-
-}  // namespace
 
 int selection_width(int32_t visits, bool use_network) {
     if (use_network) return 35;
@@ -161,6 +159,7 @@ PlayoutResult& simulate_once(PlayoutResult& result, TreeSearch& search, Position
     table.probe(hash, node);
 
     SearchNode* snapshot[kSnapshotCapacity];
+    int32_t snapshot_vertices[kSnapshotCapacity];
     int snapshot_count = 0;
     bool credit_children = true;
 
@@ -175,9 +174,12 @@ PlayoutResult& simulate_once(PlayoutResult& result, TreeSearch& search, Position
         run_playout(result, position, true);
         credit_children = false;
     } else {
-        // 4-5. Select under the node's lock (no virtual loss).
+        // 4-5. Select from a snapshot of the children (no virtual loss).
         SearchNode* chosen =
             select_child(node, side == kWhite, search.use_network, snapshot, snapshot_count);
+        // Read while the children's lines are still in this core's cache: by
+        // the time of the credits other threads will have written most of them.
+        for (int i = 0; i < snapshot_count; ++i) snapshot_vertices[i] = snapshot[i]->vertex;
         if (!chosen) {
             // 6. Nothing valid to descend into.
             run_playout(result, position, true);
@@ -200,10 +202,8 @@ PlayoutResult& simulate_once(PlayoutResult& result, TreeSearch& search, Position
     // 8. AMAF credit of the children whose move this side played first.
     if (credit_children) {
         for (int i = 0; i < snapshot_count; ++i) {
-            SearchNode* k = snapshot[i];
-            if (k->vertex != kPass && played_first(result, side, k->vertex)) {
-                credit_child_amaf(*k, side, s);
-            }
+            const int32_t v = snapshot_vertices[i];
+            if (v != kPass && played_first(result, side, v)) credit_child_amaf(*snapshot[i], side, s);
         }
     }
     // 9-10. The node's own statistics, then the table (node lock released).

@@ -5,9 +5,7 @@
 
 namespace korvi {
 
-TranspositionTable::TranspositionTable() : slots_(kSize), locks_(kStripes) {
-    for (auto& l : locks_) l.store(0, std::memory_order_relaxed);
-}
+TranspositionTable::TranspositionTable() : slots_(kSize) {}
 
 void TranspositionTable::probe(uint64_t hash, SearchNode& node) {
     const uint32_t slot = slot_of(hash);
@@ -18,7 +16,7 @@ void TranspositionTable::probe(uint64_t hash, SearchNode& node) {
         e.visits.load(std::memory_order_relaxed) <= visits_of(node)) {
         return;
     }
-    SpinGuard table_guard(locks_[slot % kStripes]);
+    SpinGuard table_guard(e.lock);
     if (e.hash.load(std::memory_order_relaxed) != hash) return;
     const int32_t stored_visits = e.visits.load(std::memory_order_relaxed);
     SpinGuard node_guard(node.lock);
@@ -32,8 +30,8 @@ void TranspositionTable::store(uint64_t hash, const SearchNode& node) {
     const uint32_t slot = slot_of(hash);
     const double wins = node.wins.load(std::memory_order_relaxed);
     const int32_t visits = node.visits.load(std::memory_order_relaxed);
-    SpinGuard table_guard(locks_[slot % kStripes]);
     TranspositionSlot& e = slots_[slot];
+    SpinGuard table_guard(e.lock);
     e.wins.store(wins, std::memory_order_relaxed);
     e.visits.store(visits, std::memory_order_relaxed);
     e.hash.store(hash, std::memory_order_release);
@@ -41,8 +39,8 @@ void TranspositionTable::store(uint64_t hash, const SearchNode& node) {
 
 TranspositionEntry TranspositionTable::entry(uint64_t hash) {
     const uint32_t slot = slot_of(hash);
-    SpinGuard table_guard(locks_[slot % kStripes]);
-    const TranspositionSlot& e = slots_[slot];
+    TranspositionSlot& e = slots_[slot];
+    SpinGuard table_guard(e.lock);
     return {e.hash.load(std::memory_order_relaxed), e.wins.load(std::memory_order_relaxed),
             e.visits.load(std::memory_order_relaxed)};
 }

@@ -5,10 +5,11 @@
 // games) start from earlier statistics. One entry per slot, no chaining; the
 // table is never cleared.
 //
-// Locking: the slots are guarded by striped spinlocks (slot modulo the stripe
-// count); a stripe behaves for its slots exactly as one table-wide lock would.
-// Lock order: stripe, then the node's lock (probe). The store takes the stripe
-// after the node's lock has been released.
+// Locking: every slot has its own spinlock byte, next to its data (one cache
+// line to fetch, and threads on different positions never meet); for one slot
+// it behaves exactly as one table-wide lock would. Lock order: slot, then the
+// node's lock (probe). The store takes the slot's lock after the node's lock
+// has been released.
 
 #include <atomic>
 #include <cstdint>
@@ -24,19 +25,20 @@ struct TranspositionEntry {
     int32_t visits = 0;
 };
 
-// A slot. Written only under its stripe's lock; the fields are atomics so
-// that a probe can rule out an adoption without taking any lock (the usual
-// case: the root finds its own last store every simulation).
-struct TranspositionSlot {
+// A slot. Written only under its `lock`; the fields are atomics so that a
+// probe can rule out an adoption without taking any lock (the usual case: the
+// root finds its own last store every simulation).
+struct alignas(32) TranspositionSlot {  // never straddles a cache line
     std::atomic<uint64_t> hash{0};
     std::atomic<double> wins{0.0};
     std::atomic<int32_t> visits{0};
+    std::atomic<uint8_t> lock{0};
 };
+static_assert(sizeof(TranspositionSlot) == 32, "two slots per cache line");
 
 class TranspositionTable {
 public:
     static constexpr uint32_t kSize = 500000;
-    static constexpr uint32_t kStripes = 4096;
 
     TranspositionTable();
 
@@ -55,7 +57,6 @@ public:
 
 private:
     std::vector<TranspositionSlot> slots_;
-    std::vector<std::atomic<uint8_t>> locks_;
 };
 
 // The table of the process: created on first use (thread-safe), never freed.

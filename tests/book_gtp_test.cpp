@@ -1,5 +1,6 @@
 // The book through the program: bookgen as a GTP command (no reply, file name
-// case kept, failures on standard error and the engine goes on).
+// case kept, failures on standard error and the engine goes on), and genmove
+// answering from the book on the empty board.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "board/placement.h"
+#include "board/position.h"
+#include "search/book.h"
 
 namespace {
 
@@ -74,6 +79,29 @@ TEST_F(BookProgram, BookgenFailuresAreReportedAndTheEngineGoesOn) {
         << r.err;
     EXPECT_NE(r.err.find("bookgen: missing file name"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir / "BookData.h"));
+}
+
+// The reply's vertex text ("q16") as a point of the 19x19 board.
+int vertex_of(const korvi::Board& board, const std::string& text) {
+    const char letter = text[0];
+    const int x = letter < 'i' ? letter - 'a' : letter - 'a' - 1;
+    return korvi::vertex_at(board, x, std::stoi(text.substr(1)) - 1);
+}
+
+TEST_F(BookProgram, GenmoveOnTheEmptyBoardAnswersFromTheBook) {
+    const Output r = run("genmove b\nquit\n");
+    ASSERT_EQ(r.out.rfind("= ", 0), 0u) << r.out;
+    const std::string::size_type end = r.out.find("\n\n");
+    ASSERT_NE(end, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(end), "\n\n= \n\n");
+    EXPECT_NE(r.err.find(" book moves, "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("MC winrate"), std::string::npos) << "the book answers without a search";
+
+    korvi::Position empty;
+    korvi::init_position(empty, 19, 7.5f);
+    korvi::PlayoutPosition after = empty;
+    korvi::place_stone_hashed(after, korvi::kBlack, vertex_of(empty, r.out.substr(2, end - 2)));
+    EXPECT_TRUE(korvi::book_data.count(korvi::canonical_hash(after))) << r.out;
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "board/ownership.h"
 #include "board/playout_policy.h"
 #include "board/random.h"
@@ -16,6 +19,7 @@ using testing::position_from_rows;
 
 TEST(PlayoutRun, RandomPlayoutsOnEverySizeEndWithTheBoardIntact) {
     Taus88Rng rng = taus88_from_seed(2024);
+    random_instance() = taus88_from_seed(2025);  // run_playout draws from it
     const PlayoutPatternTables& tables = playout_tables_instance();
     for (int size = 2; size <= kMaxBoardSize; ++size) {
         for (int game = 0; game < 3; ++game) {
@@ -107,6 +111,7 @@ TEST(PlayoutRun, EarlyStopAtAThirdOfTheBoard) {
 }
 
 TEST(PlayoutRun, FirstPlaySetsAreDisjointAndWithinTheHorizon) {
+    random_instance() = taus88_from_seed(77);
     for (int size : {5, 9, 19}) {
         for (int i = 0; i < 20; ++i) {
             Position start;
@@ -208,6 +213,45 @@ TEST(PlayoutRun, BothSidesWithoutAPointPassTwice) {
     EXPECT_EQ(copy.move_number, p.move_number + 2);
     EXPECT_FLOAT_EQ(result.score, -9.0f - 7.5f);
     EXPECT_EQ(result.black_played[0] | result.white_played[0], 0u);
+}
+
+TEST(PlayoutRun, ConcurrentPlayoutsCountEveryOneInTheOwnershipStatistics) {
+    // Four threads play on their own copies while a fifth reads the
+    // statistics; no update may be lost (the counts come out exact).
+    OwnershipStats& stats = ownership_stats_instance();
+    ownership_reset(stats);
+    playout_tables_instance();
+    Position start;
+    init_position(start, 9, 7.5f);
+    constexpr int kThreads = 4, kEach = 40;
+    std::vector<std::thread> threads;
+    std::vector<int> black_wins(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            PlayoutResult result{};
+            for (int i = 0; i < kEach; ++i) {
+                PlayoutPosition p = start;
+                playout_result_clear(result);
+                run_playout(result, p, false);
+                black_wins[t] += result.score > 0;
+            }
+        });
+    int64_t seen = 0;
+    while (seen < kThreads * kEach) {
+        const int64_t now = ownership_playouts(stats);
+        EXPECT_GE(now, seen);
+        EXPECT_LE(ownership_black_owned(stats, vertex_at(start, 4, 4)), kThreads * kEach);
+        seen = now;
+        std::this_thread::yield();
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(ownership_playouts(stats), kThreads * kEach);
+    int wins = 0;
+    for (int w : black_wins) wins += w;
+    EXPECT_EQ(ownership_black_wins(stats), wins);  // komi 7.5: no draws
+    // Off-board vertices match exactly the white wins.
+    EXPECT_EQ(ownership_winner_owned(stats, 0), kThreads * kEach - wins);
+    ownership_reset(stats);
 }
 
 }  // namespace

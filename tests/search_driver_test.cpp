@@ -8,6 +8,7 @@
 #include "board/move_tests.h"
 #include "board/options.h"
 #include "board/zobrist.h"
+#include "network/network.h"
 #include "search/reports.h"
 #include "search/search_driver.h"
 #include "search/transposition_table.h"
@@ -246,6 +247,60 @@ TEST_F(SearchGame, PlayoutLimitedSearchReturnsALegalMoveAndChargesTheClock) {
     EXPECT_EQ(game.to_move, kWhite);
     EXPECT_TRUE(game.clock.in_byo[kWhite]);  // the charge moved white into byo-yomi
     EXPECT_EQ(game.clock.remaining[kWhite], 3000);
+}
+
+TEST_F(SearchGame, QuickMoveRule) {
+    struct Case {
+        const char* why;
+        bool network;
+        int last_move;
+        std::vector<float> priors;  // list order
+        bool expected;
+    };
+    const Case cases[] = {
+        {"dominant first prior", true, 40, {0.51f, 0.1f, 0.05f}, true},
+        {"exactly five times is not enough", true, 40, {0.5f, 0.1f}, false},
+        {"single child", true, 40, {0.2f}, true},
+        {"no children", true, 40, {}, false},
+        {"after a pass", true, kPass, {0.9f, 0.01f}, false},
+        {"without the network", false, 40, {0.9f, 0.01f}, false},
+    };
+    for (const Case& c : cases) {
+        game.last_move = c.last_move;
+        TreeSearch search(&game);
+        search.use_network = c.network;
+        std::vector<test::ChildSpec> specs;
+        for (size_t i = 0; i < c.priors.size(); ++i) specs.push_back({30 + static_cast<int>(i), c.priors[i]});
+        set_children(search.root, specs);
+        EXPECT_EQ(is_quick_move(search), c.expected) << c.why;
+    }
+}
+
+TEST_F(SearchGame, NetworkSearchOn19x19GivesALegalMove) {
+    init_network();
+    option_nets = true;
+    option_threads = 2;
+    option_playouts = 40;
+    Game big;
+    test::new_game(big, 19);
+    position_play(big, kBlack, vertex_at(big, 3, 3));
+    big.move_number = 40;  // past the opening book
+    TreeSearch search(&big);
+    ASSERT_TRUE(search.use_network);
+    testing::internal::CaptureStderr();
+    const int move = search_move(search, kWhite, 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(legal_for(big, kWhite, move)) << move;
+    EXPECT_NE(move, kResign);
+    // Network children: at most 35, the pass among them only with prior 0.
+    EXPECT_GT(test::child_count_of(search.root), 0);
+    EXPECT_LE(test::child_count_of(search.root), 35);
+    for (SearchNode* c = search.root.first_child.load(); c; c = c->next_sibling) {
+        if (c->vertex == kPass) {
+            EXPECT_EQ(c->prior, 0.0f);
+        }
+        EXPECT_NE(c->vertex, vertex_at(big, 3, 3));
+    }
 }
 
 TEST_F(SearchGame, RootMovesThatRepeatAPositionArePruned) {

@@ -3,10 +3,11 @@
 //
 //   korvi_fit3x3 GAMES_DIR OUTPUT.cpp [HOLDOUT_MONTH]
 //
-// GAMES_DIR holds tygem-2009-MM.sgf.xz collections (one game a line, read
-// through `xz -dc`). Every sixteenth position of every game of the other months
-// is a competition: each legal candidate of the side to move (empty, not the
-// ko point, not suicide) is represented by its canonical 3x3 code with atari
+// GAMES_DIR holds tygem-2009-MM.sgf.xz collections; each is unpacked with
+// `xz -dc` into a scratch file under /tmp and read with the shared SGF reader. Every
+// sixteenth position of every game of the other months is a competition:
+// each legal candidate of the side to move (empty, not the ko point, not
+// suicide) is represented by its canonical 3x3 code with atari
 // flags, colours relative to the mover, exactly as the playout looks it up;
 // the played move wins. The 806 codes seen most often as candidates get one
 // strength each, fitted by minorization-maximization of the Bradley-Terry
@@ -15,6 +16,8 @@
 // their values, so the fitted strengths come out on the table's footing.
 // Strengths are clamped to [0, 127.99]. The held-out month (default 12) is
 // only used to report how often the played move has the highest weight.
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +29,10 @@
 #include "board/board.h"
 #include "board/move_tests.h"
 #include "board/pattern3x3.h"
-#include "board/placement.h"
+#include "sgf/game_collection.h"
+#include "sgf/record_loading.h"
+#include "sgf/record_node.h"
+#include "sgf/sgf_error.h"
 
 namespace korvi {
 namespace {
@@ -44,92 +50,67 @@ struct Anchor {
 constexpr Anchor kAnchors[] = {
     {0xaaaa, 0.145405}, {0xaabf, 0.00337177}, {0x6aaa, 0.202233}, {0x2aaa, 0.154211}};
 
-struct Move {
-    int colour;
-    int x, y;  // x = -1 for a pass
-};
-
-// Parses one game line of the collection; false when it is not a 19x19 game.
-bool parse_game(const std::string& line, std::vector<Move>& moves) {
-    moves.clear();
-    if (line.find("SZ[19]") == std::string::npos) return false;
-    for (size_t i = 0; i + 3 < line.size(); ++i) {
-        if (line[i] != ';' || (line[i + 1] != 'B' && line[i + 1] != 'W') || line[i + 2] != '[')
-            continue;
-        const int colour = line[i + 1] == 'B' ? kBlack : kWhite;
-        const size_t close = line.find(']', i + 3);
-        if (close == std::string::npos) break;
-        const std::string point = line.substr(i + 3, close - i - 3);
-        if (point.empty() || point == "tt") {
-            moves.push_back({colour, -1, -1});
-        } else if (point.size() == 2 && point[0] >= 'a' && point[0] < 'a' + 19 &&
-                   point[1] >= 'a' && point[1] < 'a' + 19) {
-            // SGF rows count from the top; the board's from the bottom.
-            moves.push_back({colour, point[0] - 'a', 18 - (point[1] - 'a')});
-        } else {
-            break;  // malformed point: keep the moves before it
-        }
-        i = close;
-    }
-    return true;
-}
-
 // One sampled position: the played move's code and every candidate's code.
 struct Competition {
     int winner;
     std::vector<int> codes;
 };
 
-// Replays every game of a collection and hands each sampled competition to
-// `sink`. Returns the number of games read.
+// Fills `comp` from the position before a move of `colour` at `v`; false
+// when the move is not among the legal candidates (ko retake, suicide).
+bool gather(const PlayoutPosition& before, int colour, int v, Competition& comp) {
+    Board board = before;  // suicide_test marks the board while it looks
+    const int ko = before.ko_vertex;
+    if (v == ko || suicide_test(board, v, colour)) return false;
+    comp.codes.clear();
+    comp.winner = -1;
+    for (int i = 0; i < board.empty_count; ++i) {
+        const int e = board.empty_list[i];
+        if (e == ko || suicide_test(board, e, colour)) continue;
+        int code = pattern3x3_code(board, e);
+        if (colour == kWhite) code = pattern3x3_colour_swap(code);
+        comp.codes.push_back(code);
+        if (e == v) comp.winner = code;
+    }
+    return comp.winner >= 0;
+}
+
+// Replays every 19x19 game of a compressed collection through the shared
+// record reader and hands each sampled competition to `sink`. A record that
+// fails part way is used up to the failure. Returns the number of games.
 template <typename Sink>
-int replay_collection(const std::string& path, Sink&& sink) {
-    const std::string command = "xz -dc '" + path + "'";
-    FILE* in = popen(command.c_str(), "r");
-    if (in == nullptr) {
+int replay_collection(const std::string& path, const std::string& scratch, Sink&& sink) {
+    const std::string command = "xz -dc '" + path + "' > '" + scratch + "'";
+    if (std::system(command.c_str()) != 0) {
         std::fprintf(stderr, "cannot run %s\n", command.c_str());
         std::exit(1);
     }
-    std::vector<Move> moves;
-    std::string line;
-    Board board;
+    GameTextReader reader;
+    open_game_texts(reader, scratch);
+    std::string text;
     Competition comp;
     int games = 0;
-    int c;
-    while (true) {
-        line.clear();
-        while ((c = std::fgetc(in)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
-        if (line.empty() && c == EOF) break;
-        if (!parse_game(line, moves)) continue;
+    while (next_game_text(reader, text)) {
+        GameRecordNode root;
+        try {
+            load_game_text(root, text);
+        } catch (const SgfError&) {
+        }
+        if (root.position.board_size != 19) continue;
         ++games;
-        reset_board(board, 19);
-        int ko = -1;
-        for (size_t m = 0; m < moves.size(); ++m) {
-            const Move& mv = moves[m];
-            if (mv.x < 0) {
-                ko = -1;
-                continue;
-            }
-            const int v = vertex_at(board, mv.x, mv.y);
-            if (board.square[v] != kEmpty) break;  // broken record: drop the rest
-            const bool sampled = (m + games) % kSampleEvery == 0;
-            if (sampled && v != ko && !suicide_test(board, v, mv.colour)) {
-                comp.codes.clear();
-                comp.winner = -1;
-                for (int i = 0; i < board.empty_count; ++i) {
-                    const int e = board.empty_list[i];
-                    if (e == ko || suicide_test(board, e, mv.colour)) continue;
-                    int code = pattern3x3_code(board, e);
-                    if (mv.colour == kWhite) code = pattern3x3_colour_swap(code);
-                    comp.codes.push_back(code);
-                    if (e == v) comp.winner = code;
-                }
+        const GameRecordNode* node = &root;
+        int m = 0;
+        while (const GameRecordNode* child = first_child_node(*node)) {
+            const int v = child->position.last_move;
+            const int colour = first_property_value(*child, "B") != nullptr ? kBlack : kWhite;
+            if (v > 0 && (m + games) % kSampleEvery == 0 &&
+                gather(node->position, colour, v, comp))
                 sink(comp);
-            }
-            ko = place_stone_fast(board, mv.colour, v);
+            node = child;
+            ++m;
         }
     }
-    pclose(in);
+    std::remove(scratch.c_str());
     return games;
 }
 
@@ -168,6 +149,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    char scratch_name[] = "/tmp/korvi_fit3x3_XXXXXX";
+    const int scratch_fd = mkstemp(scratch_name);
+    if (scratch_fd < 0) {
+        std::fprintf(stderr, "cannot create a scratch file\n");
+        return 1;
+    }
+    close(scratch_fd);
+    const std::string scratch = scratch_name;
+
     // Canonical forms are looked up a few hundred million times.
     std::vector<int32_t> canonical(kPattern3x3Codes);
     for (int c = 0; c < kPattern3x3Codes; ++c) canonical[c] = pattern3x3_canonical(c);
@@ -177,7 +167,7 @@ int main(int argc, char** argv) {
     int train_games = 0;
     for (int month = 1; month <= 12; ++month) {
         if (month == holdout) continue;
-        train_games += replay_collection(month_path(dir, month), [&](const Competition& comp) {
+        train_games += replay_collection(month_path(dir, month), scratch, [&](const Competition& comp) {
             for (int code : comp.codes) ++seen[canonical[code]];
         });
         std::fprintf(stderr, "counted month %d\n", month);
@@ -210,7 +200,7 @@ int main(int argc, char** argv) {
     std::vector<int> touched;
     for (int month = 1; month <= 12; ++month) {
         if (month == holdout) continue;
-        replay_collection(month_path(dir, month), [&](const Competition& comp) {
+        replay_collection(month_path(dir, month), scratch, [&](const Competition& comp) {
             if (comp.winner < 0) return;
             run_start.push_back(static_cast<uint32_t>(runs.size()));
             touched.clear();
@@ -273,7 +263,7 @@ int main(int argc, char** argv) {
                                               static_cast<float>(gamma[i])) * 256.0));
     double top1 = 0, top5 = 0;
     size_t held = 0;
-    replay_collection(month_path(dir, holdout), [&](const Competition& comp) {
+    replay_collection(month_path(dir, holdout), scratch, [&](const Competition& comp) {
         if (comp.winner < 0) return;
         const int w = entry[canonical[comp.winner]];
         int above = 0, equal = 0;  // equal excludes the played move itself

@@ -1,0 +1,56 @@
+#include "search/ponder.h"
+
+#include <exception>
+
+#include "board/game.h"
+#include "board/log.h"
+#include "board/options.h"
+#include "board/ownership.h"
+#include "board/playout.h"
+#include "platform/stdin_lines.h"
+#include "search/reports.h"
+#include "search/tree_search.h"
+#include "search/worker.h"
+
+namespace korvi {
+
+void ponder_until(TreeSearch& search, const std::function<bool()>& stop) {
+    Game& game = *search.game;
+
+    // 1. Fresh ownership statistics for the simulations to fill; the
+    //    estimate itself is not needed.
+    ownership_reset(ownership_stats_instance());
+    mc_estimate(game, 64);
+
+    // 2-4. The root is not expanded here: the first simulations expand it
+    //      like any other node.
+    {
+        SearchThreads threads;
+        threads.start(search, option_threads - 1);
+        try {
+            PlayoutResult result;
+            do {
+                simulate_from_root(search, result);
+            } while (!stop() && !search.failed.load(std::memory_order_relaxed));
+        } catch (const std::exception& e) {
+            search.record_failure(e.what());
+        } catch (...) {
+            search.record_failure("unknown error");
+        }
+        threads.stop();
+    }
+    if (search.failed.load()) {
+        log_printf("Pondering stopped: %s\n", search.failure.c_str());
+    }
+
+    // 5. Report.
+    log_printf("\n");
+    print_root_stats(search, game, search.root);
+    log_printf("\n%d visits, %d nodes\n\n", visits_of(search.root), search.node_count.load());
+}
+
+void ponder_until_input(TreeSearch& search) {
+    ponder_until(search, [] { return stdin_input_pending(); });
+}
+
+}  // namespace korvi
