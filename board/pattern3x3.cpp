@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cmath>
 #include <map>
-#include <mutex>
 
+#include "board/spin_guard.h"
 #include "data/playout_patterns.h"
 
 namespace korvi {
@@ -101,7 +101,7 @@ int16_t scaled_weight(const std::map<int, float>& weights, int key) {
 // Only ever null before the first build; replaced only while no playout
 // runs. Atomic so that playouts on several threads may make the first call.
 std::atomic<PlayoutPatternTables*> g_tables{nullptr};
-std::mutex g_tables_build;
+SpinLockByte g_tables_build{0};  // held only while the first build runs
 
 }  // namespace
 
@@ -140,7 +140,7 @@ void build_playout_pattern_tables(PlayoutPatternTables& tables) {
 const PlayoutPatternTables& playout_tables_instance() {
     PlayoutPatternTables* tables = g_tables.load(std::memory_order_acquire);
     if (tables != nullptr) return *tables;
-    std::lock_guard<std::mutex> guard(g_tables_build);
+    SpinGuard guard(g_tables_build);
     tables = g_tables.load(std::memory_order_acquire);
     if (tables == nullptr) {
         tables = new PlayoutPatternTables;

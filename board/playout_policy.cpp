@@ -17,6 +17,9 @@ constexpr uint32_t kFarMoveFactor = 20;
 constexpr uint32_t kTacticalThreshold = 255;
 constexpr int kRandomBudgetDivisor = 64;
 constexpr int kSelfAtariShift = 6;  // self-atari weight divided by 64
+// Colour-field shifts of S, E, W, N in the 3x3 code (board/pattern3x3.h);
+// their atari flags are bits 16 to 19 in the same order.
+constexpr int kNeighbourShift[4] = {2, 6, 8, 12};
 
 inline int liberties_at(const Board& b, int v) { return b.string_liberties[b.string_id[v]]; }
 
@@ -95,6 +98,7 @@ int tactical_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table) {
 // empty list in a random direction to the first acceptable point.
 int random_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table, int c) {
     const int empties = pos.empty_count;
+    if (empties == 0) return -1;  // cannot happen on a legal board; never walk stale entries
     int budget = empties / kRandomBudgetDivisor;
     int entries = 0;
     uint32_t total = 0;
@@ -140,9 +144,12 @@ int playout_tactical_candidates(PlayoutPosition& pos) {
     const int last = pos.last_move;
     int count = 0;
 
-    // 1. Liberties of strings the opponent could not save last move.
+    // 1. Liberties of strings the opponent could not save last move. The
+    // list survives board resets (it may even come from another board
+    // size), so an entry is only trusted when it lies on this board and
+    // still captures.
     for (int p : pos.capture_points) {
-        if (pos.square[p] != kEmpty) continue;
+        if (p <= 0 || p >= pos.vertex_count || pos.square[p] != kEmpty) continue;
         for (int d = 0; d < 4; ++d) {
             const int n = p + pos.dir4[d];
             if (pos.square[n] == opp && liberties_at(pos, n) < 2) {
@@ -201,26 +208,38 @@ int playout_tactical_roulette(PlayoutPosition& pos, int count, const uint16_t* t
     int entries = 0;
     total = 0;
     // 5. Only clearly better than a plain 1.0 next to the last stone enters.
+    // The 3x3 code and both liberty minima come from one read of the four
+    // orthogonal neighbours (this loop is the playout's hottest).
+    const int w = pos.board_size + 2;
+    const uint8_t* sq = pos.square;
+    const uint16_t* id = pos.string_id;
+    const uint16_t* libs = pos.string_liberties;
     for (int i = 0; i < count; ++i) {
         const int p = pos.candidates[i];
         if (p == pos.ko_vertex) continue;
-        uint32_t w = table[pattern3x3_code(pos, p)];
+        const int around[4] = {p + w, p + 1, p - 1, p - w};  // S, E, W, N
+        int code = sq[p + w + 1] | (sq[p + w - 1] << 4) | (sq[p - w + 1] << 10) |
+                   (sq[p - w - 1] << 14);
         int own_lib = 8, opp_lib = 8;
-        for (int d = 0; d < 4; ++d) {
-            const int n = p + pos.dir4[d];
-            const int sq = pos.square[n];
-            if (sq > kWhite) continue;
-            const int libs = liberties_at(pos, n);
-            if (sq == c) {
-                if (libs < own_lib) own_lib = libs;
-            } else if (libs < opp_lib) {
-                opp_lib = libs;
+        for (int k = 0; k < 4; ++k) {
+            const int n = around[k];
+            const int colour = sq[n];
+            // Empty and off-board points read the no-string sentinel, far
+            // above 8, so they change neither minimum nor flag.
+            const int l = libs[id[n]];
+            code |= colour << kNeighbourShift[k];
+            code |= (l == 1) << (16 + k);
+            if (colour == c) {
+                own_lib = l < own_lib ? l : own_lib;
+            } else {
+                opp_lib = l < opp_lib ? l : opp_lib;
             }
         }
-        w *= kOwnLibertyFactor[own_lib] * kOppLibertyFactor[opp_lib];
-        if (!is_near(pos, last, p)) w *= kFarMoveFactor;
-        if (w > kTacticalThreshold) {
-            total += w;
+        uint32_t weight =
+            table[code] * kOwnLibertyFactor[own_lib] * kOppLibertyFactor[opp_lib];
+        if (!is_near(pos, last, p)) weight *= kFarMoveFactor;
+        if (weight > kTacticalThreshold) {
+            total += weight;
             pos.roulette[entries].vertex = p;
             pos.roulette[entries].cumulative_weight = static_cast<int32_t>(total);
             ++entries;

@@ -10,7 +10,10 @@ std::vector<ScoredMove> evaluate_position(NeuralNetwork& net, const PlayoutPosit
     if (position.board_size != kNetBoardSize) return {};
     InputPlanes planes{};
     input_planes(position, planes);
-    if (mode != 2) return forward_symmetry(net, position, planes, static_cast<int>(random_below(random_instance(), kSymmetryCount)));
+    if (mode != 2) {
+        const int symmetry = static_cast<int>(random_below(random_instance(), kSymmetryCount));
+        return forward_symmetry(net, position, planes, symmetry);
+    }
 
     std::vector<ScoredMove> result = forward_symmetry(net, position, planes, 0);
     for (int s = 1; s < kSymmetryCount; ++s) {

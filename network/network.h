@@ -2,7 +2,7 @@
 // The policy network as the search and the tools see it. All of this is
 // independent of where the arithmetic runs: the back end (processor or
 // OpenCL) is chosen by what an executable links, and provides
-// `init_network` and `forward_symmetry`.
+// `init_network`, `forward_symmetry` and the two thread hooks.
 
 #include <array>
 #include <cstdint>
@@ -18,7 +18,8 @@ namespace korvi {
 // compiled in and the back end keeps its own set-up.
 struct NeuralNetwork {};
 
-// One input plane: bit y * 19 + x (0, 0 top-left) of 361 in six words, word
+// One input plane: bit y * 19 + x of 361 for the point in column x, row y
+// (as vertex_at numbers them, row 0 = board row 1), in six words: word
 // bit / 64, bit bit % 64.
 using BitPlane = std::array<uint64_t, 6>;
 constexpr int kNetInputPlanes = 24;
@@ -49,6 +50,14 @@ void input_planes(const PlayoutPosition& position, InputPlanes& planes);
 // safe on many threads at once.
 std::vector<ScoredMove> forward_symmetry(NeuralNetwork& net, const PlayoutPosition& position,
                                          const InputPlanes& planes, int symmetry);
+
+// Thread hooks of the search. Every search thread calls opencl_thread_init
+// when it starts (the OpenCL back end gives the thread its own command queue
+// and kernels, once per thread) and, after the search's run flag is cleared,
+// wait_evaluations_idle before it is joined (returns when no network pass is
+// in flight on any thread). Both are no-ops in the processor back end.
+void opencl_thread_init();
+void wait_evaluations_idle();
 
 // Mode 1: one pass under a random symmetry; mode 2: the mean of all eight.
 // Other board sizes than 19 give an empty list (no random draw).

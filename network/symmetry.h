@@ -3,7 +3,7 @@
 //
 // Under symmetry s the network input at point (x, y) takes the board's bit at
 // symmetry_point(s, x, y); the board reads its result back through
-// kInverseSymmetry[s]. Points are indices y * 19 + x, (0, 0) top-left.
+// kInverseSymmetry[s]. Points are indices y * 19 + x (column x, row y).
 //
 //   s  point taken            s  point taken
 //   0  ( x,     y)            4  ( y,     x)

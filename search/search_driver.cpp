@@ -15,9 +15,11 @@
 #include "board/scoring.h"
 #include "board/spin_guard.h"
 #include "board/zobrist.h"
+#include "network/network.h"
 #include "search/book.h"
 #include "search/expansion.h"
 #include "search/reports.h"
+#include "search/simulation.h"
 #include "search/tree_search.h"
 #include "search/worker.h"
 
@@ -39,26 +41,10 @@ void prune_superko_children(SearchNode& root, const Position& position) {
         if (c->vertex != kPass) {
             Position copy = position;
             position_play(copy, copy.to_move, c->vertex);
-            const auto& history = copy.ko_hash_history;
-            bool repeats = false;
-            for (size_t i = history.size() >= 1 ? history.size() - 1 : 0; i-- > 0;) {
-                if (history[i] == copy.ko_hash) {
-                    repeats = true;
-                    break;
-                }
-            }
-            if (repeats) remove_child(root, c);
+            if (repeats_earlier_position(copy)) remove_child(root, c);
         }
         c = next;
     }
-}
-
-bool is_quick_move(const TreeSearch& search, const SearchNode& root) {
-    if (!search.use_network || search.game->last_move == kPass) return false;
-    const SearchNode* first = root.first_child.load(std::memory_order_acquire);
-    if (!first) return false;
-    const SearchNode* second = first->next_sibling;
-    return !second || first->prior > 5.0f * second->prior;
 }
 
 bool passing_loses(float score, int colour) {
@@ -77,6 +63,14 @@ float winrate_or_one(const SearchNode& node, int colour) {
 }
 
 }  // namespace
+
+bool is_quick_move(const TreeSearch& search) {
+    if (!search.use_network || search.game->last_move == kPass) return false;
+    const SearchNode* first = search.root.first_child.load(std::memory_order_acquire);
+    if (!first) return false;
+    const SearchNode* second = first->next_sibling;
+    return !second || first->prior > 5.0f * second->prior;
+}
 
 bool early_exit(SearchNode& root, int colour) {
     order_children(root, colour);
@@ -183,6 +177,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
     //    since it keys the transposition table).
     const SteadyClock::time_point move_start = SteadyClock::now();
     timestamp_now(game.clock.start[colour]);
+    opencl_thread_init();
     if (game.to_move != colour) {
         game.to_move = colour;
         game.hash ^= kSideToMoveKey;
@@ -218,7 +213,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
     prune_superko_children(root, game);
 
     // 7. With a dominant network prior one simulation is enough.
-    const bool quick = is_quick_move(search, root);
+    const bool quick = is_quick_move(search);
 
     // 8-10. Search on this thread and the workers until a stop rule fires.
     {

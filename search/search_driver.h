@@ -41,6 +41,11 @@ struct MoveChoiceContext {
 // child's winrate in `best_winrate` when that child is visited.
 int choose_final_move(const SearchNode& root, const MoveChoiceContext& context, float& best_winrate);
 
+// With network priors, after a move that was not a pass: one simulation is
+// enough when the root has a single child or its first prior is more than
+// five times the second. Reads the root as linked (before any ordering).
+bool is_quick_move(const TreeSearch& search);
+
 // Stop rule of the main loop: orders the root for `colour`; true when its
 // first child is clearly ahead of the second or the result is plainly decided.
 bool early_exit(SearchNode& root, int colour);

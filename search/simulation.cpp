@@ -19,8 +19,13 @@ bool played_first(const PlayoutResult& result, int side, int vertex) {
     return (bits[vertex / 64] >> (vertex % 64)) & 1u;
 }
 
-// Positional superko: the stones just reached already stood on the board
-// earlier in the game or the descent (the newest entry is the position itself).
+float winrate_for(const SearchNode& child, int32_t visits, bool white_to_move) {
+    const float r = static_cast<float>(child.wins.load(std::memory_order_relaxed) / visits);
+    return white_to_move ? 1.0f - r : r;
+}
+
+}  // namespace
+
 bool repeats_earlier_position(const Position& position) {
     const auto& history = position.ko_hash_history;
     if (history.size() < 2) return false;
@@ -29,13 +34,6 @@ bool repeats_earlier_position(const Position& position) {
     }
     return false;
 }
-
-float winrate_for(const SearchNode& child, int32_t visits, bool white_to_move) {
-    const float r = static_cast<float>(child.wins.load(std::memory_order_relaxed) / visits);
-    return white_to_move ? 1.0f - r : r;
-}
-
-}  // namespace
 
 int selection_width(int32_t visits, bool use_network) {
     if (use_network) return 35;
@@ -176,7 +174,7 @@ PlayoutResult& simulate_once(PlayoutResult& result, TreeSearch& search, Position
         run_playout(result, position, true);
         credit_children = false;
     } else {
-        // 4-5. Select under the node's lock (no virtual loss).
+        // 4-5. Select from a snapshot of the children (no virtual loss).
         SearchNode* chosen =
             select_child(node, side == kWhite, search.use_network, snapshot, snapshot_count);
         // Read while the children's lines are still in this core's cache: by

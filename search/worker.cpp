@@ -1,8 +1,11 @@
 #include "search/worker.h"
 
 #include <exception>
+#include <system_error>
 
 #include "board/game.h"
+#include "board/log.h"
+#include "network/network.h"
 #include "search/simulation.h"
 #include "search/tree_search.h"
 
@@ -16,10 +19,12 @@ void simulate_from_root(TreeSearch& search, PlayoutResult& result) {
 
 void UCTWorker::operator()() const {
     try {
+        opencl_thread_init();
         PlayoutResult result;
         do {
             simulate_from_root(*search, result);
         } while (search->run.load(std::memory_order_seq_cst));
+        wait_evaluations_idle();
     } catch (const std::exception& e) {
         search->record_failure(e.what());
     } catch (...) {
@@ -32,12 +37,19 @@ void SearchThreads::start(TreeSearch& search, int workers) {
     search.run.store(true, std::memory_order_seq_cst);
     threads_.reserve(workers > 0 ? workers : 0);
     for (int i = 0; i < workers; ++i) {
-        threads_.emplace_back(UCTWorker{search.game, &search, &search.root});
+        try {
+            threads_.emplace_back(UCTWorker{search.game, &search, &search.root});
+        } catch (const std::system_error& e) {
+            // Out of threads: search with the ones that did start.
+            log_printf("Could not start search thread %d: %s\n", i + 1, e.what());
+            break;
+        }
     }
 }
 
 void SearchThreads::stop() {
     if (search_) search_->run.store(false, std::memory_order_seq_cst);
+    wait_evaluations_idle();
     for (std::thread& t : threads_) {
         if (t.joinable()) t.join();
     }

@@ -1,6 +1,11 @@
 #pragma once
 // The threads of one search: the calling thread plus option_threads - 1
 // workers, started for that search and joined at its end (no pool).
+//
+// A search loop of its own (pondering, for one) is built from these pieces:
+//   SearchThreads threads; threads.start(search, option_threads - 1);
+//   PlayoutResult r; do simulate_from_root(search, r); while (!stop_wanted());
+//   threads.stop(); print_root_stats(search, *search.game, search.root);
 
 #include <thread>
 #include <vector>
@@ -37,7 +42,8 @@ public:
     SearchThreads& operator=(const SearchThreads&) = delete;
     ~SearchThreads() { stop(); }
 
-    // Sets `run`, then starts `workers` threads (none when 0 or less).
+    // Sets `run`, then starts `workers` threads (none when 0 or less). When the
+    // system refuses a thread the search goes on with those already started.
     void start(TreeSearch& search, int workers);
     // Clears `run` and joins every worker; safe to call twice.
     void stop();

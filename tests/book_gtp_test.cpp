@@ -90,7 +90,6 @@ int vertex_of(const korvi::Board& board, const std::string& text) {
 
 TEST_F(BookProgram, GenmoveOnTheEmptyBoardAnswersFromTheBook) {
     const Output r = run("genmove b\nquit\n");
-    if (r.out.rfind("? unknown command", 0) == 0) GTEST_SKIP() << "genmove is not in this build yet";
     ASSERT_EQ(r.out.rfind("= ", 0), 0u) << r.out;
     const std::string::size_type end = r.out.find("\n\n");
     ASSERT_NE(end, std::string::npos) << r.out;

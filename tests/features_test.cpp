@@ -39,10 +39,13 @@ TEST(PatternWeightsTest, LoadFromCompiledTables) {
     EXPECT_EQ(weights.pattern_count, static_cast<uint64_t>(pattern_table_size));
     EXPECT_EQ(weights.pattern_weights.size(), static_cast<size_t>(pattern_table_size));
     EXPECT_EQ(weights.pattern_weights.count(12345), 0u);
-    EXPECT_EQ(weights.feature_weights[0], 0.247502f);
-    EXPECT_EQ(weights.feature_weights[4], 1.08584f);
-    EXPECT_EQ(weights.pattern_weights.at(0xaaaaaa), 0.564767f);
-    EXPECT_EQ(weights.pattern_weights.at(0x6aaaff), 0.0514899f);
+    for (int i = 0; i < kFeatureWeightCount; ++i)
+        EXPECT_EQ(weights.feature_weights[i], static_cast<float>(feature_weight_table[i])) << i;
+    for (int i = 0; i < pattern_table_size; ++i)
+        EXPECT_EQ(weights.pattern_weights.at(static_cast<uint64_t>(pattern_key_table[i])),
+                  static_cast<float>(pattern_value_table[i]))
+            << i;
+    EXPECT_EQ(weights.pattern_weights.count(0xFFFFFF), 1u);  // the pass has its weight
 }
 
 TEST(PatternWeightsTest, GammaProduct) {
@@ -51,9 +54,10 @@ TEST(PatternWeightsTest, GammaProduct) {
     fs.pattern_code = 0x123456;  // no entry
     EXPECT_EQ(move_gamma(compiled, fs), 1.0f);
     set_feature_bit(fs, 0);
-    EXPECT_EQ(move_gamma(compiled, fs), 0.247502f);
-    fs.pattern_code = 0xaaaaaa;
-    EXPECT_EQ(move_gamma(compiled, fs), 0.564767f * 0.247502f);
+    const float f0 = static_cast<float>(feature_weight_table[0]);
+    EXPECT_EQ(move_gamma(compiled, fs), f0);
+    fs.pattern_code = pattern_key_table[0];
+    EXPECT_EQ(move_gamma(compiled, fs), static_cast<float>(pattern_value_table[0]) * f0);
 
     // Ascending bit order in single precision: this product rounds
     // differently when taken in another order or in double.

@@ -14,10 +14,8 @@
 namespace korvi {
 namespace {
 
-using testing::board_rows;
 using testing::point;
 using testing::position_from_rows;
-using testing::rows;
 
 // Every code weighs 1.0 (256), so only the liberty and distance factors
 // tell candidates apart.
@@ -149,6 +147,26 @@ TEST(PlayoutPolicy, CarriedOverPointIsDroppedOnceFilled) {
     ASSERT_EQ(p.square[point(p, "c3")], kEmpty);
     quick_play(p, point(p, "e2"));
     for (int v : candidate_list(p)) EXPECT_NE(v, point(p, "c2"));
+}
+
+TEST(PlayoutPolicy, StaleCarriedOverPointOffTheBoardIsIgnored) {
+    // A capture point left from a larger board (the list survives resets)
+    // lies beyond this board's vertices, where stale memory may look like an
+    // empty point next to a string in atari. It must never be offered.
+    Position p = position_from_rows({". . . . .",
+                                     ". . . . .",
+                                     ". . O . .",
+                                     ". . . . .",
+                                     ". . . . ."});
+    p.last_move = point(p, "c3");
+    const int stale = 400;  // a 19x19 vertex; this board has 49
+    p.square[stale] = kEmpty;
+    p.square[stale + 1] = kWhite;
+    p.string_id[stale + 1] = stale + 1;
+    p.string_liberties[stale + 1] = 1;
+    p.capture_points.push_back(stale);
+    for (int v : candidate_list(p)) EXPECT_LT(v, p.vertex_count);
+    EXPECT_TRUE(p.capture_points.empty());
 }
 
 TEST(PlayoutPolicy, KoPointIsNeverChosen) {

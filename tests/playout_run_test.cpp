@@ -19,6 +19,7 @@ using testing::position_from_rows;
 
 TEST(PlayoutRun, RandomPlayoutsOnEverySizeEndWithTheBoardIntact) {
     Taus88Rng rng = taus88_from_seed(2024);
+    random_instance() = taus88_from_seed(2025);  // run_playout draws from it
     const PlayoutPatternTables& tables = playout_tables_instance();
     for (int size = 2; size <= kMaxBoardSize; ++size) {
         for (int game = 0; game < 3; ++game) {
@@ -110,6 +111,7 @@ TEST(PlayoutRun, EarlyStopAtAThirdOfTheBoard) {
 }
 
 TEST(PlayoutRun, FirstPlaySetsAreDisjointAndWithinTheHorizon) {
+    random_instance() = taus88_from_seed(77);
     for (int size : {5, 9, 19}) {
         for (int i = 0; i < 20; ++i) {
             Position start;

@@ -249,6 +249,33 @@ TEST_F(SearchGame, PlayoutLimitedSearchReturnsALegalMoveAndChargesTheClock) {
     EXPECT_EQ(game.clock.remaining[kWhite], 3000);
 }
 
+TEST_F(SearchGame, QuickMoveRule) {
+    struct Case {
+        const char* why;
+        bool network;
+        int last_move;
+        std::vector<float> priors;  // list order
+        bool expected;
+    };
+    const Case cases[] = {
+        {"dominant first prior", true, 40, {0.51f, 0.1f, 0.05f}, true},
+        {"exactly five times is not enough", true, 40, {0.5f, 0.1f}, false},
+        {"single child", true, 40, {0.2f}, true},
+        {"no children", true, 40, {}, false},
+        {"after a pass", true, kPass, {0.9f, 0.01f}, false},
+        {"without the network", false, 40, {0.9f, 0.01f}, false},
+    };
+    for (const Case& c : cases) {
+        game.last_move = c.last_move;
+        TreeSearch search(&game);
+        search.use_network = c.network;
+        std::vector<test::ChildSpec> specs;
+        for (size_t i = 0; i < c.priors.size(); ++i) specs.push_back({30 + static_cast<int>(i), c.priors[i]});
+        set_children(search.root, specs);
+        EXPECT_EQ(is_quick_move(search), c.expected) << c.why;
+    }
+}
+
 TEST_F(SearchGame, NetworkSearchOn19x19GivesALegalMove) {
     init_network();
     option_nets = true;

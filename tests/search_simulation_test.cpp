@@ -9,6 +9,8 @@
 
 #include "board/game.h"
 #include "search/expansion.h"
+#include "search/reports.h"
+#include "search/search_driver.h"
 #include "search/simulation.h"
 #include "search/transposition_table.h"
 #include "search/tree_search.h"
@@ -315,6 +317,28 @@ TEST_F(SearchOnGame, WorkersRunUntilTheFlagClearsAndStopCleanly) {
     EXPECT_FALSE(search->run.load());
     EXPECT_FALSE(search->failed.load());
     workers.stop();  // twice is harmless
+}
+
+TEST_F(SearchOnGame, ReportsAndOrderingWhileWorkersRun) {
+    // The main thread reorders lists (status line, early-exit test) while the
+    // workers select, credit and expand through them: nothing may be lost.
+    auto search = make_search();
+    SearchThreads workers;
+    workers.start(*search, 4);
+    PlayoutResult result;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 300; ++i) {
+        simulate_from_root(*search, result);
+        if (i % 10 == 0) print_status_line(*search);
+        if (i % 7 == 0) early_exit(search->root, kBlack);
+    }
+    workers.stop();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(search->node_count.load(), test::tree_size(search->root) - 1);
+    int child_visits = 0;
+    for (SearchNode* c = search->root.first_child.load(); c; c = c->next_sibling) child_visits += c->visits.load();
+    EXPECT_LE(child_visits, search->root.visits.load());
+    EXPECT_GE(search->root.visits.load(), 300 + 4);
 }
 
 }  // namespace

@@ -78,10 +78,28 @@ void tune_add_sample(TuneSamples& samples, const TunePosition& position) {
     samples.all_positions += static_cast<int64_t>(position.candidates.size());
 }
 
-std::vector<TunePosition> tune_sample_game(const GameRecordNode& root, Taus88Rng& rng) {
+unsigned loaded_main_line_length(const GameRecordNode& root) {
+    unsigned n = 0;
+    for (const GameRecordNode* k = &root; const GameRecordNode* child = first_child_node(*k); k = child, ++n) {
+        int move = 0;
+        try {
+            move = node_move_for_colour(*child, k->position.to_move);
+        } catch (const std::exception&) {
+            break;  // the bad point the load stopped at
+        }
+        const uint64_t expected = k->position.move_number + (move != 0 ? 1 : 0);
+        if (child->position.board_size != k->position.board_size ||
+            child->position.move_number != expected)
+            break;
+    }
+    return n;
+}
+
+std::vector<TunePosition> tune_sample_game(const GameRecordNode& root, Taus88Rng& rng,
+                                           bool complete) {
     std::vector<TunePosition> out;
     const GameRecordNode* k = &root;
-    const unsigned length = main_line_length(root);
+    const unsigned length = complete ? main_line_length(root) : loaded_main_line_length(root);
     for (unsigned i = 0; i < length; ++i, k = first_child_node(*k)) {
         if (random_below(rng, 3) != 0) continue;
         const GameRecordNode* child = first_child_node(*k);
@@ -104,7 +122,7 @@ std::vector<TunePosition> tune_sample_game(const GameRecordNode& root, Taus88Rng
 
     // The end of the record: the mover passes; then, after a pass by the
     // opponent, the mover passes again. Both samples are the mover's.
-    if (k->position.passes >= 2) return out;
+    if (!complete || k->position.passes >= 2) return out;
     const int mover = k->position.to_move;
     Position position = k->position;
     estimate_ownership(position);
@@ -129,12 +147,14 @@ TuneSamples tune_gather(const std::string& file_name, Taus88Rng& rng) {
     int game = 0;
     while (next_game_text(reader, text)) {
         GameRecordNode root;
+        bool complete = true;
         try {
             load_game_text(root, text);
         } catch (const std::exception&) {
-            // Used as far as it was read.
+            complete = false;  // used as far as it was read
         }
-        for (const TunePosition& sample : tune_sample_game(root, rng)) tune_add_sample(samples, sample);
+        for (const TunePosition& sample : tune_sample_game(root, rng, complete))
+            tune_add_sample(samples, sample);
         log_printf("Game %d, %3d moves, %d positions, %d allpos\n", ++game,
                    static_cast<int>(main_line_length(root)), static_cast<int>(samples.size()),
                    static_cast<int>(samples.all_positions));

@@ -51,9 +51,17 @@ void tune_add_sample(TuneSamples& samples, const TunePosition& position);
 // passes, up to two pass samples (the mover passing at the end, and the
 // mover passing again after the opponent passed). A main-line move that is
 // not a legal candidate logs "Mainline move not found: %d" and ends the
-// game's sampling, pass samples included. Runs playouts (process-wide
-// ownership statistics): GTP thread only.
-std::vector<TunePosition> tune_sample_game(const GameRecordNode& root, Taus88Rng& rng);
+// game's sampling, pass samples included. A record whose loading failed
+// (`complete` false) is walked only over the main-line nodes whose positions
+// were computed, and gets no pass samples: it did not end where it stops.
+// Runs playouts (process-wide ownership statistics): GTP thread only.
+std::vector<TunePosition> tune_sample_game(const GameRecordNode& root, Taus88Rng& rng,
+                                           bool complete = true);
+
+// Main-line nodes after the root whose positions were computed by a load
+// that failed part way: the walk stops at the first child whose position is
+// not its parent's with its own move applied.
+unsigned loaded_main_line_length(const GameRecordNode& root);
 
 // Reads the collection (SgfError kSgfErrorOpening when it cannot be opened;
 // a game that fails to load is used as far as it was read) with the progress

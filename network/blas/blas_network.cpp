@@ -35,4 +35,9 @@ std::vector<ScoredMove> forward_symmetry(NeuralNetwork&, const PlayoutPosition& 
     return scored_empty_points(position, probabilities.data(), symmetry);
 }
 
+// Passes run synchronously on the calling thread with nothing per thread
+// to set up, so there is nothing to wait for either.
+void opencl_thread_init() {}
+void wait_evaluations_idle() {}
+
 }  // namespace korvi
