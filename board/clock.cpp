@@ -6,6 +6,9 @@
 
 #include "board/game.h"
 #include "board/log.h"
+#if defined(_WIN32)
+#include "platform/tick_clock.h"
+#endif
 
 namespace korvi {
 
@@ -49,6 +52,18 @@ void print_colour(const Clock& clock, int c) {
 
 }  // namespace
 
+#if defined(_WIN32)
+// The Windows build keeps the millisecond tick in `seconds`; its differences
+// round to the nearest centisecond where the Linux form truncates.
+void timestamp_now(TimeStamp& stamp) {
+    stamp.seconds = tick_count_ms();
+    stamp.microseconds = 0;
+}
+
+int32_t timestamp_diff_cs(const TimeStamp& start, const TimeStamp& end) {
+    return tick_diff_cs(static_cast<uint32_t>(start.seconds), static_cast<uint32_t>(end.seconds));
+}
+#else
 void timestamp_now(TimeStamp& stamp) {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -63,6 +78,7 @@ int32_t timestamp_diff_cs(const TimeStamp& start, const TimeStamp& end) {
     const int64_t cs = ds * 100 + (end.microseconds - start.microseconds) / 10000;
     return saturate(cs < 0 ? -cs : cs);
 }
+#endif
 
 void clock_set(Game& game, int32_t main_time, int32_t byo_time, int32_t byo_stones,
                int32_t byo_periods) {

@@ -5,8 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include <boost/program_options.hpp>
-#include <boost/thread/thread.hpp>
+#include "platform/program_options.h"
 
 #include "board/board.h"
 #include "board/clock.h"
@@ -18,14 +17,12 @@
 #include "network/network.h"
 #include "platform/stdin_lines.h"
 
-namespace po = boost::program_options;
-
 namespace korvi {
 
 namespace {
 
 int default_threads() {
-    const unsigned hardware = boost::thread::hardware_concurrency();
+    const unsigned hardware = hardware_thread_count();
     return std::clamp<int>(static_cast<int>(std::min<unsigned>(hardware, kMaxThreads)), 1,
                            kMaxThreads);
 }

@@ -1,9 +1,6 @@
 #include "platform/stdin_lines.h"
 
-#include <sys/select.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "platform/stdin_device.h"
 
 namespace korvi {
 
@@ -22,17 +19,9 @@ InputBuffer& input() {
 // One read of whatever is available; false once the input has ended.
 bool fill(InputBuffer& in) {
     if (in.ended) return false;
-    char chunk[4096];
-    for (;;) {
-        const ssize_t n = ::read(0, chunk, sizeof chunk);
-        if (n > 0) {
-            in.bytes.append(chunk, static_cast<size_t>(n));
-            return true;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        in.ended = true;
-        return false;
-    }
+    if (stdin_device_read(in.bytes)) return true;
+    in.ended = true;
+    return false;
 }
 
 }  // namespace
@@ -59,15 +48,9 @@ bool stdin_read_line(std::string& line) {
 
 bool stdin_input_pending() {
     const InputBuffer& in = input();
+    // Bytes read ahead are invisible to the device test: look at them first.
     if (!in.bytes.empty() || in.ended) return true;
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(0, &readable);
-    timeval zero{0, 0};
-    const int r = ::select(1, &readable, nullptr, nullptr, &zero);
-    // A failing test counts as pending: better to stop pondering than to
-    // ponder past a command.
-    return r != 0;
+    return stdin_device_pending();
 }
 
 }  // namespace korvi

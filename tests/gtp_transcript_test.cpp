@@ -1,9 +1,10 @@
 // GTP transcripts: input lines and the exact expected output of the program,
-// run by piping the lines into the korvi_cpu binary.
+// run by piping the lines into the korvi_cpu binary (or korvi_opencl).
 //
 // File format, one directive per line (tests/transcripts/*.txt):
 //   ### name          starts a case
 //   args: -g -t 4     command-line arguments, split at blanks
+//   program: opencl   run korvi_opencl instead of korvi_cpu
 //   > text            one input line (a line end is added)
 //   >> text           the last input, without a line end
 //   <text             one expected line of standard output (a line end is added)
@@ -36,6 +37,7 @@ namespace {
 struct TranscriptCase {
     std::string name;  // file stem and case name, as a test name
     std::vector<std::string> args;
+    std::string program = KORVI_CPU_BINARY;
     std::string input;
     std::string expected_stdout;
     std::vector<std::string> stderr_contains;
@@ -108,6 +110,8 @@ std::vector<TranscriptCase> load_file(const std::filesystem::path& path) {
             std::istringstream words(line.substr(5));
             std::string w;
             while (words >> w) c.args.push_back(w);
+        } else if (line == "program: opencl") {
+            c.program = KORVI_OPENCL_BINARY;
         } else if (starts_with(line, ">> ")) {
             c.input += with_source_dir(unescape(line.substr(3)));
         } else if (starts_with(line, "> ")) {
@@ -150,13 +154,14 @@ std::string read_file(const std::string& path) {
 
 // Files rather than pipes: the child may write any amount to both streams
 // without a reader, so nothing can block.
-ProcessResult run_program(const std::vector<std::string>& args, const std::string& input) {
+ProcessResult run_program(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& input) {
     char dir_template[] = "/tmp/korvi_transcript_XXXXXX";
     const std::string dir = mkdtemp(dir_template);
     const std::string in_path = dir + "/in", out_path = dir + "/out", err_path = dir + "/err";
     std::ofstream(in_path, std::ios::binary) << input;
 
-    std::vector<std::string> argv_strings = {KORVI_CPU_BINARY};
+    std::vector<std::string> argv_strings = {program};
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& s : argv_strings) argv.push_back(s.data());
@@ -187,7 +192,7 @@ class Transcript : public testing::TestWithParam<TranscriptCase> {};
 
 TEST_P(Transcript, MatchesExactly) {
     const TranscriptCase& c = GetParam();
-    const ProcessResult r = run_program(c.args, c.input);
+    const ProcessResult r = run_program(c.program, c.args, c.input);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, c.expected_stdout);
     for (const std::string& s : c.stderr_contains) {

@@ -4,7 +4,12 @@
 //
 //   korvi_playout_threads_bench [SIZE] [SECONDS] [THREADS...]
 //
-// Defaults: 19, 3 seconds per run, thread counts 1 2 4.
+// Defaults: 19, 3 seconds per run, thread counts 1 2 4. Besides the wall
+// clock rate it prints playouts per second of the threads' own processor
+// time: spinning on the ownership lock would show there even on a machine
+// too busy for the wall clock figures to mean much.
+
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -38,6 +43,7 @@ int main(int argc, char** argv) {
     for (int threads : counts) {
         std::atomic<bool> run{true};
         std::vector<long> done(threads, 0);
+        std::vector<double> cpu(threads, 0.0);
         std::vector<std::thread> pool;
         const auto t0 = std::chrono::steady_clock::now();
         for (int t = 0; t < threads; ++t)
@@ -51,6 +57,9 @@ int main(int argc, char** argv) {
                     ++n;
                 }
                 done[t] = n;
+                timespec used;
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+                cpu[t] = used.tv_sec + used.tv_nsec * 1e-9;
             });
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         run = false;
@@ -58,11 +67,18 @@ int main(int argc, char** argv) {
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         long total = 0;
-        for (long n : done) total += n;
+        double cpu_total = 0;
+        for (int t = 0; t < threads; ++t) {
+            total += done[t];
+            cpu_total += cpu[t];
+        }
         const double rate = total / elapsed;
         if (single == 0) single = rate / threads;
-        std::printf("%dx%d, %2d threads: %8.0f playouts/s, %7.0f per thread, scaling %.2f\n",
-                    size, size, threads, rate, rate / threads, rate / (single * threads));
+        std::printf(
+            "%dx%d, %2d threads: %8.0f playouts/s, %7.0f per thread, scaling %.2f, "
+            "%7.0f per cpu-second\n",
+            size, size, threads, rate, rate / threads, rate / (single * threads),
+            total / cpu_total);
     }
     return 0;
 }

@@ -1,0 +1,3 @@
+#include "gtp/entry.h"
+
+int main(int argc, char** argv) { return korvi_main(argc, argv); }
