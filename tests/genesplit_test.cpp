@@ -125,6 +125,25 @@ TEST(Genesplit, WritesTheFirstClearPositionOfEachGame) {
     EXPECT_EQ(sets.win[0].ko_hash, games[1].history[14].ko_hash);
 }
 
+TEST(Genesplit, AttemptsBeyondTheReplayAreLeftOut) {
+    // Twenty nodes, but only the first black move is played: the second
+    // and later black moves in a row are passed over, so move 4 never exists.
+    std::string text = "(;SZ[9]";
+    for (int i = 0; i < 20; ++i) {
+        text += ";B[";
+        text += static_cast<char>('a' + i % 9);
+        text += static_cast<char>('a' + i / 9);
+        text += "]";
+    }
+    text += ")";
+    const std::string dir = scratch_folder();
+    write_file(dir + "short.sgf", text);
+    ScriptedJudge judge{{0.8f}, {}};
+    genesplit_run(dir + "short.sgf", dir, std::ref(judge));
+    EXPECT_TRUE(judge.asked.empty());
+    EXPECT_FALSE(fs::exists(position_file_name(dir, kWinPrefix, 1)));
+}
+
 TEST(Genesplit, ReaderFailuresEndTheCommand) {
     const std::string dir = scratch_folder();
     try {
