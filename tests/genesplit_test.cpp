@@ -185,10 +185,14 @@ TEST(Genesplit, SearchJudgesARealPosition) {
     Game game;
     game_construct(game);
     init_game(game, 9);
+    // The command writes into the working folder.
+    const fs::path here = fs::current_path();
+    fs::current_path(dir);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    gtp_execute(game, "genesplit " + dir + "one.sgf");
+    gtp_execute(game, "genesplit one.sgf");
     const std::string log = ::testing::internal::GetCapturedStderr();
+    fs::current_path(here);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "= \n\n");
     EXPECT_NE(log.find("Total games in file: 1\n"), std::string::npos);
     EXPECT_NE(log.find("Score: "), std::string::npos);
