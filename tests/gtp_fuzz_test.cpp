@@ -8,6 +8,7 @@
 // network (predict, netbench) or may not return (tune) are left out.
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -96,7 +97,7 @@ std::vector<std::string> write_hostile_records() {
         "(;SZ[4]" + std::string(200, ';') + "B[aa];W[aa])",
     };
     std::vector<std::string> names;
-    const std::string dir = ::testing::TempDir();
+    const std::string dir = std::filesystem::temp_directory_path().string() + "/";
     for (size_t i = 0; i < texts.size(); ++i) {
         const std::string name = dir + "korvi_fuzz_" + std::to_string(i) + ".sgf";
         std::ofstream(name, std::ios::binary) << texts[i];
