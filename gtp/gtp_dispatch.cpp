@@ -16,6 +16,7 @@
 #include "gtp/protocol_commands.h"
 #include "gtp/score_commands.h"
 #include "gtp/time_commands.h"
+#include "gtp/tool_commands.h"
 #include "gtp/tune_command.h"
 
 namespace korvi {
@@ -73,9 +74,9 @@ const CommandEntry kCommands[] = {
     {"kgs-chat", Match::kWord, kReply, gtp_kgs_chat},
     {"kgs-time_settings", Match::kWord, kReply, gtp_kgs_time_settings},
     {"tune", Match::kWord, kNoReply, gtp_tune},
-    {"genetune", Match::kWord, kReply, nullptr},
-    {"genesplit", Match::kWord, kReply, nullptr},
-    {"pn", Match::kWord, kReply, nullptr},
+    {"genetune", Match::kWord, kReply, gtp_genetune},
+    {"genesplit", Match::kWord, kReply, gtp_genesplit},
+    {"pn", Match::kWord, kReply, gtp_pn},
     {"nettune", Match::kWord, kReply, gtp_nettune},
     {"netbench", Match::kWord, kReply, gtp_netbench},
     {"predict", Match::kWord, kReply, gtp_predict},

@@ -174,7 +174,7 @@ PlayoutResult& simulate_once(PlayoutResult& result, TreeSearch& search, Position
         run_playout(result, position, true);
         credit_children = false;
     } else {
-        // 4-5. Select under the node's lock (no virtual loss).
+        // 4-5. Select from a snapshot of the children (no virtual loss).
         SearchNode* chosen =
             select_child(node, side == kWhite, search.use_network, snapshot, snapshot_count);
         // Read while the children's lines are still in this core's cache: by

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <atomic>
 #include <cmath>
 #include <random>
@@ -29,6 +31,9 @@ namespace {
 using testing::point;
 
 OpenCLBackend* backend_or_null() {
+    // PoCL's processor device takes every core by default; the tests share
+    // the machine (read at PoCL's start, so before the first OpenCL call).
+    setenv("POCL_MAX_PTHREAD_COUNT", "4", 0);
     OpenCLBackend& backend = opencl_backend_instance();
     return backend.ready ? &backend : nullptr;
 }
@@ -171,6 +176,7 @@ void expect_same_lists(const std::vector<ScoredMove>& got, const std::vector<Sco
 }
 
 void compare_with_reference(OpenCLBackend& backend, const std::vector<float>& weights) {
+    init_network();  // the processor back end here: one BLAS thread, as in korvi_cpu
     std::vector<ConvLayer> layers;
     register_layers(layers, weights.data());
     ASSERT_EQ(layers.size(), size_t(kLayerCount));

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
+#include "network/opencl/kernel_source.h"
 #include "network/opencl/opencl_backend.h"
 #include "network/opencl/opencl_forward.h"
 
@@ -81,6 +83,9 @@ TEST(OpenCLSetup, GroupWidth) {
 
 // The tests below need a device; PoCL provides one on a processor.
 OpenCLBackend* backend_or_null() {
+    // PoCL's processor device takes every core by default; the tests share
+    // the machine (read at PoCL's start, so before the first OpenCL call).
+    setenv("POCL_MAX_PTHREAD_COUNT", "4", 0);
     OpenCLBackend& backend = opencl_backend_instance();
     return backend.ready ? &backend : nullptr;
 }
@@ -117,6 +122,28 @@ TEST(OpenCLSetup, ThreadInitOncePerThread) {
     ASSERT_NE(other_after, nullptr);
     EXPECT_NE(other_after, first);
     EXPECT_NE(other_queue, queue);
+}
+
+TEST(OpenCLSetup, FailedBuildIsReportedWithItsLog) {
+    if (!backend_or_null()) GTEST_SKIP() << "no OpenCL platform with a usable device";
+    // A second back end over the same device, built from broken source.
+    const std::string saved = kernel_source;
+    kernel_source = "__kernel void convolve3(__global float* in) { in[0] = undeclared_name; }";
+    OpenCLBackend broken;
+    ::testing::internal::CaptureStderr();
+    opencl_initialize(broken);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    kernel_source = saved;
+
+    EXPECT_FALSE(broken.ready);
+    EXPECT_EQ(broken.wavefront, 0);
+    EXPECT_EQ(broken.failure, "clBuildProgram: " + std::to_string(CL_BUILD_PROGRAM_FAILURE));
+    EXPECT_NE(err.find("Detected "), std::string::npos) << err;
+    EXPECT_NE(err.find("Selected device: "), std::string::npos) << err;
+    const size_t report = err.find("Error building: \n");
+    ASSERT_NE(report, std::string::npos) << err;
+    EXPECT_NE(err.find("undeclared_name", report), std::string::npos) << "no build log:\n" << err;
+    EXPECT_EQ(err.find("Wavefront/Warp size"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -2,11 +2,8 @@
 // against a plain reading of the update, pattern choice, the weight files,
 // sampling of real and damaged records, and the command's failures.
 
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +16,7 @@
 #include "sgf/record_node.h"
 #include "sgf_test_files.h"
 #include "tools/tune.h"
+#include "tools/tune_reference.h"
 
 namespace korvi {
 namespace {
@@ -36,56 +34,6 @@ TuneSamples make_samples(const std::vector<TunePosition>& positions) {
     TuneSamples samples;
     for (const TunePosition& p : positions) tune_add_sample(samples, p);
     return samples;
-}
-
-// One pass as the update reads without any restructuring: every pattern
-// scans every sample, every feature recomputes every gamma with move_gamma.
-void reference_pass(const std::vector<TunePosition>& samples, const std::vector<uint64_t>& good,
-                    PatternWeights& weights) {
-    std::vector<std::vector<float>> gammas;
-    for (const TunePosition& s : samples) {
-        gammas.emplace_back();
-        for (const FeatureSet& c : s.candidates) gammas.back().push_back(move_gamma(weights, c));
-    }
-    const auto code_of = [](const FeatureSet& c) {
-        return static_cast<uint64_t>(static_cast<int64_t>(c.pattern_code));
-    };
-    for (uint64_t p : good) {
-        const auto it = weights.pattern_weights.find(p);
-        const float g = it == weights.pattern_weights.end() ? 1.0f : it->second;
-        int wins = 1;
-        double d = 2.0 / (double(g) + 1.0);
-        for (size_t s = 0; s < samples.size(); ++s) {
-            double part = 0.0, total = 0.0;
-            for (size_t c = 0; c < samples[s].candidates.size(); ++c) {
-                total += gammas[s][c];
-                if (code_of(samples[s].candidates[c]) == p) {
-                    part += double(gammas[s][c]) / double(g);
-                    if (int(c) == samples[s].played) ++wins;
-                }
-            }
-            d += part / total;
-        }
-        weights.pattern_weights[p] = static_cast<float>(wins / d);
-    }
-    for (int j = 0; j < kFeatureCount; ++j) {
-        const float w = weights.feature_weights[j];
-        int wins = 1;
-        double d = 2.0 / (1.0 + double(w));
-        for (const TunePosition& s : samples) {
-            double part = 0.0, total = 0.0;
-            for (size_t c = 0; c < s.candidates.size(); ++c) {
-                const float gamma = move_gamma(weights, s.candidates[c]);
-                total += gamma;
-                if (feature_bit(s.candidates[c], j)) {
-                    part += double(gamma) / double(w);
-                    if (int(c) == s.played) ++wins;
-                }
-            }
-            d += part / total;
-        }
-        weights.feature_weights[j] = static_cast<float>(wins / d);
-    }
 }
 
 std::string captured_pass(const TuneSamples& samples, TuneFit& fit, PatternWeights& weights, int pass) {
@@ -159,7 +107,7 @@ TEST(Tune, FastPassIsBitIdenticalToPlainUpdate) {
     plain.feature_weights.assign(kFeatureCount, 1.0f);
     for (int pass = 1; pass <= 4; ++pass) {
         captured_pass(samples, fit, fast, pass);
-        reference_pass(positions, good, plain);
+        tune_pass_plain(positions, good, plain);
         for (int j = 0; j < kFeatureCount; ++j)
             ASSERT_EQ(fast.feature_weights[j], plain.feature_weights[j]) << "pass " << pass << " feature " << j;
         for (uint64_t p : good)

@@ -25,6 +25,10 @@ bool contains_ignoring_case(const std::string& text, const char* word) {
     return lower.find(word) != std::string::npos;
 }
 
+std::string call_and_code(const cl::Error& e) {
+    return std::string(e.what()) + ": " + std::to_string(e.err());
+}
+
 struct Choice {
     cl::Platform platform;
     cl::Device device;
@@ -34,12 +38,13 @@ struct Choice {
 
 // Steps 1-6: every platform and device on stderr, and the best device.
 // Returns false when set-up ends (no platform list).
-bool list_and_choose(Choice& best) {
+bool list_and_choose(Choice& best, std::string& failure) {
     std::vector<cl::Platform> platforms;
     try {
         cl::Platform::get(&platforms);
     } catch (const cl::Error& e) {
         std::cerr << e.what() << std::endl;
+        failure = call_and_code(e);
         return false;
     }
     std::cerr << "Detected " << platforms.size() << " OpenCL platforms" << std::endl;
@@ -124,7 +129,7 @@ OpenCLBackend& opencl_backend_instance() {
         try {
             opencl_initialize(*created);
         } catch (const cl::Error& e) {
-            std::cerr << "OpenCL set-up failed: " << e.what() << ": " << e.err() << std::endl;
+            created->failure = call_and_code(e);
             created->ready = false;
         }
         return created;
@@ -135,7 +140,11 @@ OpenCLBackend& opencl_backend_instance() {
 void opencl_initialize(OpenCLBackend& backend) {
     // 1-7. Listing and choice; no usable device ends set-up silently.
     Choice best;
-    if (!list_and_choose(best) || best.score <= 0) return;
+    if (!list_and_choose(best, backend.failure)) return;
+    if (best.score <= 0) {
+        backend.failure = "no device with a positive score";
+        return;
+    }
 
     // 8-9. The chosen device becomes the default of the OpenCL layer.
     cl::Platform::setDefault(best.platform);
@@ -153,11 +162,13 @@ void opencl_initialize(OpenCLBackend& backend) {
         backend.program = cl::Program(kernel_source);
     } catch (const cl::Error& e) {
         std::cerr << "Error getting kernels: " << e.what() << ": " << e.err() << std::endl;
+        backend.failure = call_and_code(e);
         return;
     }
     try {
         backend.program.build("-cl-mad-enable -cl-fast-relaxed-math -cl-no-signed-zeros");
-    } catch (const cl::Error&) {
+    } catch (const cl::Error& e) {
+        backend.failure = call_and_code(e);
         std::cerr << "Error building: " << std::endl
                   << backend.program.getBuildInfo<CL_PROGRAM_BUILD_LOG>(cl::Device::getDefault())
                   << std::endl;

@@ -29,6 +29,9 @@ struct OpenCLBackend {
     // Set-up reached its end: default platform, context and device chosen and
     // the program built. Nothing else of the back end may be used before.
     bool ready = false;
+    // Why set-up ended early (the failing call and its code), for the
+    // engine's one-line summary; empty when ready.
+    std::string failure;
     // Preferred work-group size multiple of convolve3 on the device; 0 until ready.
     int32_t wavefront = 0;
     // Network evaluations between their start and their end, over all threads.

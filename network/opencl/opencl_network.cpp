@@ -1,6 +1,7 @@
 // The OpenCL back end of network/network.h.
 
 #include <iostream>
+#include <string>
 
 #include "board/options.h"
 #include "network/opencl/opencl_backend.h"
@@ -19,8 +20,8 @@ NeuralNetwork& init_network() {
                 register_layers(backend.layers, network_weights());
                 std::cerr << "done" << std::endl;
             } catch (const cl::Error& e) {
-                std::cerr << std::endl << "Error transferring weights: " << e.what() << ": "
-                          << e.err() << std::endl;
+                std::cerr << std::endl;
+                backend.failure = std::string(e.what()) + ": " + std::to_string(e.err());
                 backend.layers.clear();
                 backend.ready = false;
             }
@@ -28,7 +29,8 @@ NeuralNetwork& init_network() {
         // Runs before the first command and before any search thread: the
         // engine goes on with the feature priors instead of a network.
         if (!backend.ready) {
-            std::cerr << "No usable OpenCL device: neural networks disabled" << std::endl;
+            std::cerr << "OpenCL unavailable (" << backend.failure
+                      << "): neural networks disabled" << std::endl;
             option_nets = false;
         }
         return new NeuralNetwork{};
