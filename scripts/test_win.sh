@@ -14,7 +14,8 @@ JOBS="${KORVI_JOBS:-4}"
 DIR=build-win
 cmake -S . -B "$DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
-cmake --build "$DIR" -j "$JOBS" --target korvi_win korvi_pipe_driver korvi_fake_opencl
+cmake --build "$DIR" -j "$JOBS" --target korvi_win korvi_pipe_driver korvi_fake_opencl \
+  korvi_tests_win
 EXE="$DIR/korvi_win.exe"
 
 fail() { echo "test_win: $*" >&2; exit 1; }
@@ -117,6 +118,30 @@ run ponder_close "$DRIVER" smoke/ponder_close.txt korvi_win.exe --gtp --playouts
 expect_line ponder_close out 'exit status 1'
 expect_line ponder_close err 'Nothing at other end - exiting'
 cd "$ROOT"
+
+# The unit tests, 32-bit and on the Windows C runtime. Left out: those that
+# evaluate the network (no OpenCL device under wine); the Linux form of the
+# time stamps (the Windows form is tested as TickClock); the comparison of
+# thread_local addresses, which a thread that has already ended may hand on
+# to the next (winpthreads frees and reuses that storage); and the position
+# files of genesplit and genetune, whose names "win\N.sgf" name files in
+# folders win\ and loss\ on Windows, which those tests do not create.
+LEFT_OUT='NetworkEvaluate.EmptyPoints*:NetworkEvaluate.ModeTwo*:NetworkEvaluate.SymmetryPass*'
+LEFT_OUT="$LEFT_OUT:NetworkEvaluate.ConcurrentPasses*:SearchGame.NetworkSearchOn19x19*"
+LEFT_OUT="$LEFT_OUT:NetworkTools.PredictListsTenMoves*:TimeStamp.DifferenceInCentiseconds"
+LEFT_OUT="$LEFT_OUT:Taus88.ThreadsGetTheirOwnGenerators"
+LEFT_OUT="$LEFT_OUT:Genesplit.WritesTheFirstClearPositionOfEachGame"
+LEFT_OUT="$LEFT_OUT:Genesplit.ReaderFailuresEndTheCommand:Genetune.LoadsTheThreeSetsByNumberFromOne"
+LEFT_OUT="$LEFT_OUT:Genetune.OneTinyGenerationThenTheCompiledTablesAreBack"
+set +e
+# Fewer fuzz lines than on Linux: each captures the streams through temporary
+# files, which is slow under wine.
+(cd "$DIR/tests/win" && KORVI_FUZZ_LINES=500 timeout 600 wine korvi_tests_win.exe \
+  "--gtest_filter=-$LEFT_OUT") >"$DIR/smoke/unit.log" 2>&1
+status=$?
+set -e
+tail -n 3 "$DIR/smoke/unit.log"
+[ "$status" = 0 ] || fail "unit tests under wine failed (see $DIR/smoke/unit.log)"
 
 # The GTP transcripts of the Linux tests, against korvi_win.
 python3 scripts/win_transcripts.py "$EXE"
