@@ -20,19 +20,19 @@ float playout_area_score(const PlayoutPosition& pos) {
     return count_simple_area(pos, static_cast<float>(pos.handicap) + pos.komi);
 }
 
+int compensation_stones(float compensation) {
+    if (compensation >= kMaxVertices) return kMaxVertices;
+    if (compensation > -kMaxVertices) return static_cast<int>(compensation);
+    return -kMaxVertices;  // also NaN
+}
+
 void run_playout(PlayoutResult& result, PlayoutPosition& pos, bool early_stop) {
     const int n = pos.board_size;
     const int cap = 2 * n * n;
     const int mercy = n * n / 3;
     Taus88Rng& rng = random_instance();
     const PlayoutPatternTables& tables = playout_tables_instance();
-    // Saturated: a komi far beyond the board (any finite float is accepted)
-    // must not overflow the cast or the lead below; past the mercy margin
-    // every value stops the playout alike.
-    const float raw_compensation = pos.komi + static_cast<float>(pos.handicap);
-    const int compensation = raw_compensation >= kMaxVertices   ? kMaxVertices
-                             : raw_compensation > -kMaxVertices ? static_cast<int>(raw_compensation)
-                                                                : -kMaxVertices;
+    const int compensation = compensation_stones(pos.komi + static_cast<float>(pos.handicap));
 
     // 1-4. Moves until two passes, the move cap or, with early_stop, a lead
     // of a third of the board in stones.

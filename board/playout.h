@@ -35,6 +35,11 @@ inline bool playout_played(const uint64_t* played, int vertex) {
 // process-wide ownership statistics. The position is left at the end.
 void run_playout(PlayoutResult& result, PlayoutPosition& position, bool early_stop);
 
+// komi + handicap in whole stones for the mercy rule: truncated toward zero
+// and saturated at +-kMaxVertices, so that any finite komi (GTP accepts them
+// all) converts without overflow; past the board every value acts alike.
+int compensation_stones(float compensation);
+
 // Black area minus white area minus (komi + handicap), counting stones and
 // the empty points surrounded by one colour only.
 float playout_area_score(const PlayoutPosition& position);

@@ -6,6 +6,7 @@
 #include "board/clock.h"
 #include "board/game.h"
 #include "board/log.h"
+#include "board/playout.h"
 #include "board/playout_policy.h"
 #include "board/scoring.h"
 
@@ -33,7 +34,7 @@ void playout_bench_run(Game& game) {
         play_playout_move(game);
         const float compensation = game.komi + static_cast<float>(game.handicap);
         const int d = game.stones_on_board[kBlack] - game.stones_on_board[kWhite] -
-                      static_cast<int>(compensation) + 1;
+                      compensation_stones(compensation) + 1;
         if (game.passes <= 1 && static_cast<int32_t>(game.move_number) < cap &&
             std::abs(d) < mercy)
             continue;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <sstream>
 
 namespace korvi::options_lite {
 
@@ -36,14 +35,15 @@ struct Token {
 };
 
 // Boost's lookup: exact long or short name, else a unique prefix of a long
-// name (with `approx`). Null when nothing matches.
+// name (with `approx`). Null when nothing matches; throws when more than
+// one option matches equally well.
 const option_description* find(const options_description& desc, const std::string& name,
                                bool approx) {
     const option_description* found = nullptr;
     std::vector<std::string> full, partial;
     for (const option_description& o : desc.options()) {
-        bool exact = o.long_name == name || (!o.short_name.empty() && o.short_name == name);
-        bool prefix = !exact && approx && o.long_name.compare(0, name.size(), name) == 0;
+        const bool exact = o.long_name == name || (!o.short_name.empty() && o.short_name == name);
+        const bool prefix = !exact && approx && o.long_name.compare(0, name.size(), name) == 0;
         if (exact) {
             full.push_back(o.long_name);
             found = &o;
@@ -52,9 +52,8 @@ const option_description* find(const options_description& desc, const std::strin
             if (full.empty()) found = &o;
         }
     }
-    const std::vector<std::string>& clash = full.size() > 1 ? full : partial;
     if (full.size() > 1 || (full.empty() && partial.size() > 1)) {
-        std::vector<std::string> names = clash;
+        std::vector<std::string> names = full.size() > 1 ? full : partial;
         std::sort(names.begin(), names.end());
         names.erase(std::unique(names.begin(), names.end()), names.end());
         std::string text = "option '" + canonical(name) + "' is ambiguous and matches ";

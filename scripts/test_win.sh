@@ -4,10 +4,12 @@
 # system DLLs (OpenCL.dll is loaded at run time, the C++ runtime is linked
 # in). When wine is installed (scripts/setup.sh installs it), it also runs a
 # short smoke test under wine: options, a GTP game, the OpenCL loader on a
-# stand-in driver, and pondering ended by a command and by a closed pipe. Uses at most 4 cores (KORVI_JOBS overrides).
+# stand-in driver, pondering ended by a command and by a closed pipe, and
+# the GTP transcripts of tests/transcripts/ (scripts/win_transcripts.py). Uses at most 4 cores (KORVI_JOBS overrides).
 # Exits non-zero on any failure.
 set -e
 cd "$(dirname "$0")/.."
+ROOT=$PWD
 JOBS="${KORVI_JOBS:-4}"
 DIR=build-win
 cmake -S . -B "$DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -114,4 +116,8 @@ expect_line ponder_quit out 'exit status 0'
 run ponder_close "$DRIVER" smoke/ponder_close.txt korvi_win.exe --gtp --playouts 100 --threads 2
 expect_line ponder_close out 'exit status 1'
 expect_line ponder_close err 'Nothing at other end - exiting'
+cd "$ROOT"
+
+# The GTP transcripts of the Linux tests, against korvi_win.
+python3 scripts/win_transcripts.py "$EXE"
 echo "test_win: smoke test under wine passed"

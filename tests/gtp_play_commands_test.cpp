@@ -3,6 +3,7 @@
 // handicap count, the side to move, the clock in centiseconds) and what the
 // searches make non-deterministic (which move is chosen).
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "board/board.h"
 #include "board/game.h"
 #include "board/options.h"
+#include "board/playout.h"
 #include "gtp/gtp_dispatch.h"
 #include "search/ponder.h"
 #include "search/transposition_table.h"
@@ -276,6 +278,18 @@ TEST_F(PlayCommands, ExtremeKomiStillGivesMovesAndScores) {
         ok_text("final_score");
         ok_text("final_status_list dead");
     }
+}
+
+TEST(KomiConversion, SaturatesBeyondTheBoard) {
+    struct Case {
+        float compensation;
+        int stones;
+    };
+    const Case cases[] = {{7.5f, 7},       {-7.5f, -7},          {0.0f, 0},
+                          {728.9f, 728},   {1e30f, kMaxVertices}, {-1e30f, -kMaxVertices},
+                          {3e38f, kMaxVertices}, {-2147483648.0f, -kMaxVertices},
+                          {std::numeric_limits<float>::quiet_NaN(), -kMaxVertices}};
+    for (const Case& c : cases) EXPECT_EQ(compensation_stones(c.compensation), c.stones) << c.compensation;
 }
 
 TEST_F(PlayCommands, PonderingLeavesTheGameAndClockAlone) {

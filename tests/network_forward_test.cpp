@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "network/blas/forward_pass.h"
+#include "network/network.h"
 #include "network/symmetry.h"
 #include "network/weights.h"
 
@@ -46,6 +47,7 @@ std::vector<float> random_values(size_t n, float scale, unsigned seed) {
 }
 
 TEST(NetworkForward, LayersMatchDirectConvolution) {
+    init_network();  // one BLAS thread, as in the engine
     // Small odd sizes on both filter widths, asymmetric random filters so a
     // flipped or transposed filter index shows.
     struct Case { int channels, outputs, k; };
@@ -81,6 +83,7 @@ TEST(NetworkForward, EluIsExactAtZeroAndAccurateBelow) {
 }
 
 TEST(NetworkForward, WholeNetworkMatchesDirectConvolution) {
+    init_network();
     // All fourteen layers on random weights scaled to keep activations in a
     // useful range, on a sparse 0/1 input like real planes.
     std::vector<float> weights(kNetworkWeightCount);

@@ -36,6 +36,7 @@ uint64_t fnv1a64(const char* data, size_t n) {
 
 TEST(NetworkGolden, ForwardPassMatchesTrainer) {
     if (network_weights_are_placeholder()) GTEST_SKIP() << "no trained weights compiled in";
+    init_network();  // one BLAS thread, as in the engine
     std::ifstream in(std::string(KORVI_SOURCE_DIR) + "/tests/data/network_golden.txt");
     ASSERT_TRUE(in) << "missing tests/data/network_golden.txt";
 

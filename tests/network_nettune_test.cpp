@@ -183,5 +183,15 @@ TEST(Nettune, MissingCollectionFailsAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(training + ".bucket000"));
 }
 
+TEST(Nettune, UnwritableOutputFailsWithItsName) {
+    const std::string sgf = sgf_test::write_temp_file(game_text({72, 288, 60, 300}) + "\n");
+    try {
+        gather_training_data({sgf}, "/no/such/dir/out.train", "/no/such/dir/out.test");
+        FAIL() << "expected a failure";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Error opening /no/such/dir/out.train.bucket000");
+    }
+}
+
 }  // namespace
 }  // namespace korvi

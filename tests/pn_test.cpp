@@ -66,6 +66,68 @@ TEST(ProofNumberSearch, StraightThreeLivesOrDiesByTheSideToMove) {
     EXPECT_TRUE(dies(search_string(position_from_rows(rows, kWhite), "a5")));
 }
 
+// Leaves are scored on their parent's position: the move being tried makes
+// an eye only when it is the string's own, and a large tree gives the leaf a
+// search of its own position (after the move).
+TEST(ProofNumberSearch, LeafScoresSeeTheMoveBeingTried) {
+    const std::vector<std::string> rows = {". . . X O .",
+                                           "X X X X O .",
+                                           "O O O O O .",
+                                           ". . . . . .",
+                                           ". . . . . .",
+                                           ". . . . . ."};
+    struct Case {
+        int to_move;
+        const char* move;
+        int32_t budget;
+        bool proved;
+        bool disproved;
+    } cases[] = {
+        {kBlack, "b6", 0, true, false},       // two eyes at once
+        {kWhite, "b6", 0, false, false},      // white's stone spoils both
+        {kBlack, "a6", 0, false, false},      // no eye yet: (2, liberties)
+        {kBlack, "a6", 100000, false, true},  // white then kills at b6
+        {kBlack, "b6", 100000, true, false},
+    };
+    for (const Case& c : cases) {
+        Position p = position_from_rows(rows, c.to_move);
+        ProofNode node;
+        evaluate_proof_leaf(node, p, point(p, c.move), p.square[point(p, "a5")], point(p, "a5"), c.budget);
+        EXPECT_TRUE(node.evaluated);
+        EXPECT_EQ(node.proof == 0, c.proved) << c.move << " budget " << c.budget;
+        EXPECT_EQ(node.disproof == 0, c.disproved) << c.move << " budget " << c.budget;
+        if (!c.proved && !c.disproved && c.budget == 0) {
+            EXPECT_EQ(node.proof, 2);
+            EXPECT_EQ(node.disproof, 3);
+        }
+    }
+}
+
+TEST(ProofNumberSearch, ProgressAndVariationLines) {
+    Game game;
+    game_construct(game);
+    init_game(game, 7);
+    static_cast<Position&>(game) = position_from_rows({". X . X O . .",
+                                                       "X X X X O . .",
+                                                       "O O O O O . .",
+                                                       ". . . . . . .",
+                                                       ". . . . . . .",
+                                                       ". . . . . . .",
+                                                       ". . . . . . ."},
+                                                      kWhite);
+    ::testing::internal::CaptureStderr();
+    const std::vector<ProofResult> results = pn_scan_board(game, 3);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(results.size(), 2u);
+    // White's wall comes first in the scan (column a, bottom up) and stops
+    // at the cap; black's two eyes are settled without an expansion.
+    EXPECT_EQ(log.substr(0, log.find("P: ")), "Scanning group a5\n");
+    EXPECT_NE(log.find("Iter: 3 PV: "), std::string::npos);
+    EXPECT_NE(log.find("Scanning group a6\nP: 0 D: 10000000 Iter: 0 PV: \nMarking b6 as seen\n"),
+              std::string::npos)
+        << log;
+}
+
 TEST(ProofNumberSearch, UnsettledStringStopsAtTheCap) {
     Position p;
     init_position(p, 9, 7.5f);

@@ -303,6 +303,37 @@ TEST_F(SearchGame, NetworkSearchOn19x19GivesALegalMove) {
     }
 }
 
+TEST_F(SearchGame, AfterTwoPassesTheRootStaysEmptyAndNothingIsCharged) {
+    option_nets = false;
+    option_threads = 2;
+    option_playouts = 20;
+    position_play(game, kBlack, kPass);
+    position_play(game, kWhite, kPass);
+    const int32_t before = game.clock.remaining[kBlack];
+    TreeSearch search(&game);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(search_move(search, kBlack, 0), kPass);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(search.root.first_child.load(), nullptr);
+    EXPECT_GE(search.root.visits.load(), 21);  // the simulations still ran
+    EXPECT_EQ(game.clock.remaining[kBlack], before);
+    EXPECT_EQ(search.best_winrate, 0.0f);
+}
+
+TEST_F(SearchGame, BestWinrateIsTheFirstChildsAfterTheSearch) {
+    option_nets = false;
+    option_threads = 2;
+    option_playouts = 300;
+    TreeSearch search(&game);
+    testing::internal::CaptureStderr();
+    search_move(search, kWhite, 0);
+    testing::internal::GetCapturedStderr();
+    const SearchNode* first = search.root.first_child.load();
+    ASSERT_NE(first, nullptr);
+    ASSERT_GT(first->visits.load(), 0);
+    EXPECT_EQ(search.best_winrate, node_winrate(*first, kWhite));
+}
+
 TEST_F(SearchGame, RootMovesThatRepeatAPositionArePruned) {
     option_nets = false;
     option_threads = 1;

@@ -229,11 +229,15 @@ void backup_proof_numbers(ProofNode* node, bool is_or) {
     }
 }
 
-ProofNode& most_proving_child(ProofNode& node, bool is_or) {
-    for (ProofNode& child : node.children) {
+const ProofNode& most_proving_child(const ProofNode& node, bool is_or) {
+    for (const ProofNode& child : node.children) {
         if (is_or ? child.proof == node.proof : child.disproof == node.disproof) return child;
     }
     return node.children.front();
+}
+
+ProofNode& most_proving_child(ProofNode& node, bool is_or) {
+    return const_cast<ProofNode&>(most_proving_child(static_cast<const ProofNode&>(node), is_or));
 }
 
 std::string proof_pv_text(LifeSearch& search, const Position& walk, const ProofNode& root) {
@@ -241,7 +245,7 @@ std::string proof_pv_text(LifeSearch& search, const Position& walk, const ProofN
     bool is_or = walk.to_move == static_cast<int>(search.target_colour);
     const ProofNode* node = &root;
     while (!node->children.empty()) {
-        node = &most_proving_child(const_cast<ProofNode&>(*node), is_or);
+        node = &most_proving_child(*node, is_or);
         text += vertex_text(walk, node->move) + " ";
         is_or = !is_or;
         if (!node->expanded) break;
@@ -309,6 +313,8 @@ std::vector<int> add_empty_neighbours(const Board& board, const std::vector<int>
 
 ProofResult pn_search_group(LifeSearch& search, int vertex, int max_iterations) {
     log_printf("Scanning group %s\n", vertex_text(search.problem, vertex).c_str());
+    const int colour = search.problem.square[vertex];
+    if (colour != kBlack && colour != kWhite) return {kProofInfinity, 0, 0};
     search.root = std::make_unique<ProofNode>();
     search.target_colour = search.problem.square[vertex];
     search.target_vertex = search.problem.string_id[vertex];

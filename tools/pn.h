@@ -67,6 +67,7 @@ void backup_proof_numbers(ProofNode* node, bool is_or);
 // First child whose proof (OR) or disproof (AND) number equals the node's;
 // the first child if none does. The node must have children.
 ProofNode& most_proving_child(ProofNode& node, bool is_or);
+const ProofNode& most_proving_child(const ProofNode& node, bool is_or);
 
 // Moves along the most-proving path, each followed by a blank.
 std::string proof_pv_text(LifeSearch& search, const Position& walk, const ProofNode& root);
@@ -83,7 +84,8 @@ std::vector<int> weak_neighbour_stones(const Board& board, const std::vector<int
 std::vector<int> add_empty_neighbours(const Board& board, const std::vector<int>& vertices);
 
 // Searches the string at `vertex` of the position, printing progress and
-// the principal variation on standard error. max_iterations caps the loop
+// the principal variation on standard error. A vertex without a stone is
+// refused at once as (infinity, 0) after 0 iterations. max_iterations caps the loop
 // (kProofIterations in the command; tests pass less).
 ProofResult pn_search_group(LifeSearch& search, int vertex, int max_iterations = kProofIterations);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -60,39 +61,28 @@ void run_layer(ThreadData& thread, int filter_size, int channels, int outputs, i
     }
 }
 
-std::vector<float> opencl_forward_pass(OpenCLBackend& backend, const std::vector<ConvLayer>& layers,
-                                       const std::vector<float>& input) {
-    if (!backend.ready) throw std::runtime_error("no usable OpenCL device: network unavailable");
-    if (layers.empty() || input.size() > size_t(kActivationFloats)) {
-        throw std::invalid_argument("OpenCL forward pass: no layers or input too large");
-    }
-    // A thread that skipped its set-up (a tool, a test) gets it here.
-    opencl_thread_init(backend);
-    ThreadData& thread = *opencl_thread_data();
+namespace {
 
-    std::vector<float> host_input(kActivationFloats, 0.0f);
-    std::copy(input.begin(), input.end(), host_input.begin());
-    const size_t output_floats = size_t(layers.back().outputs) * 361;
-    std::vector<float> output(output_floats);
-
-    const EvaluationInFlight counted(thread.in_flight, backend.in_flight);
+// Steps 4-7 of a pass: buffers, the layers, the copy of the result and the
+// one wait that covers the copy and the read.
+void run_layers(ThreadData& thread, int wavefront, const std::vector<ConvLayer>& layers,
+                std::vector<float>& host_input, std::vector<float>& output) {
     constexpr size_t activation_bytes = size_t(kActivationFloats) * sizeof(float);
+    const size_t output_bytes = output.size() * sizeof(float);
     cl::Buffer current(CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR | CL_MEM_HOST_NO_ACCESS,
                        activation_bytes, host_input.data());
     cl::Buffer scratch(CL_MEM_READ_WRITE | CL_MEM_HOST_NO_ACCESS, activation_bytes);
     const cl::Buffer merge(CL_MEM_READ_WRITE | CL_MEM_HOST_NO_ACCESS, kMergeBytes);
-    const cl::Buffer result(CL_MEM_WRITE_ONLY, output_floats * sizeof(float));
+    const cl::Buffer result(CL_MEM_WRITE_ONLY, output_bytes);
 
     for (const ConvLayer& layer : layers) {
         run_layer(thread, layer.filter_size, layer.channels, layer.outputs,
-                  group_width(backend.wavefront, layer.outputs), current, scratch, merge,
-                  layer.buffers);
+                  group_width(wavefront, layer.outputs), current, scratch, merge, layer.buffers);
         std::swap(current, scratch);
     }
-    thread.queue.enqueueCopyBuffer(current, result, 0, 0, output_floats * sizeof(float));
+    thread.queue.enqueueCopyBuffer(current, result, 0, 0, output_bytes);
     try {
-        thread.queue.enqueueReadBuffer(result, CL_FALSE, 0, output_floats * sizeof(float),
-                                       output.data());
+        thread.queue.enqueueReadBuffer(result, CL_FALSE, 0, output_bytes, output.data());
         thread.queue.finish();
     } catch (const cl::Error&) {
         // A read may still be writing into output: drain before it is freed.
@@ -101,6 +91,31 @@ std::vector<float> opencl_forward_pass(OpenCLBackend& backend, const std::vector
         } catch (const cl::Error&) {
         }
         throw;
+    }
+}
+
+}  // namespace
+
+std::vector<float> opencl_forward_pass(OpenCLBackend& backend, const std::vector<ConvLayer>& layers,
+                                       const std::vector<float>& input) {
+    if (!backend.ready) throw std::runtime_error("no usable OpenCL device: network unavailable");
+    if (layers.empty() || input.size() > size_t(kActivationFloats)) {
+        throw std::invalid_argument("OpenCL forward pass: no layers or input too large");
+    }
+    std::vector<float> host_input(kActivationFloats, 0.0f);
+    std::copy(input.begin(), input.end(), host_input.begin());
+    std::vector<float> output(size_t(layers.back().outputs) * 361);
+    try {
+        // A thread that skipped its set-up (a tool, a test) gets it here.
+        opencl_thread_init(backend);
+        ThreadData& thread = *opencl_thread_data();
+        const EvaluationInFlight counted(thread.in_flight, backend.in_flight);
+        run_layers(thread, backend.wavefront, layers, host_input, output);
+    } catch (const cl::Error& e) {
+        // A search thread's failure report keeps only what(): the driver's
+        // code goes into the text.
+        throw std::runtime_error(std::string("OpenCL pass failed: ") + e.what() + ": " +
+                                 std::to_string(e.err()));
     }
     return output;
 }

@@ -55,9 +55,11 @@ void run_layer(ThreadData& thread, int filter_size, int channels, int outputs, i
                const std::vector<cl::Buffer>& layer_buffers);
 
 // Runs `layers` on `input` (channels of the first layer x 361 floats) and
-// returns the last layer's outputs x 361 floats. Needs a ready back end and
-// the calling thread's ThreadData (std::logic_error otherwise); cl::Error
-// from buffers, copy, read or wait escapes.
+// returns the last layer's outputs x 361 floats. Sets the calling thread up
+// when it was not. A back end that is not ready, no layers or a too large
+// input throw before anything is counted; a failing buffer creation, copy,
+// read or wait throws std::runtime_error naming the call and its code, with
+// both in-flight counts lowered again.
 std::vector<float> opencl_forward_pass(OpenCLBackend& backend, const std::vector<ConvLayer>& layers,
                                        const std::vector<float>& input);
 

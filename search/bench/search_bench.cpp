@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         const int all = static_cast<int>(std::thread::hardware_concurrency());
         thread_counts = {1, 8, all > 0 ? all : 1};
     }
-    if (nets) init_network();
+    init_network();  // as the program does at start-up (it also settles the BLAS threads)
     option_nets = nets;
     option_playouts = 0;
 
