@@ -3,14 +3,15 @@
 // invariants hold; and a failure reply left the game as it was.
 //
 // The seed is fixed, so a failure names a line that reproduces it; longer
-// runs outside CI set KORVI_FUZZ_SEED and KORVI_FUZZ_LINES. Commands
-// that can run for long (auto, pn), write files (nettune, bookgen), need the
-// network (predict, netbench) or may not return (tune) are left out.
+// runs outside CI set KORVI_FUZZ_SEED and KORVI_FUZZ_LINES. Commands that
+// can run for long (auto, pn), need the network (predict, netbench), read or
+// write files in the working folder (nettune, bookgen, genesplit, genetune)
+// or may not return (tune) are left out.
 
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -144,7 +145,7 @@ private:
         "kgs-genmove_cleanup", "undo", "undo", "showboard", "mc_score", "final_score",
         "final_status_list", "time_settings", "time_left", "influence", "fixed_handicap",
         "place_free_handicap", "set_free_handicap", "loadsgf", "kgs-chat", "kgs-time_settings",
-        "genetune", "genesplit", "go", "exit", "#", "", "PLAY", "Name", " name", "name "};
+        "go", "exit", "#", "", "PLAY", "Name", " name", "name "};
     static constexpr const char* kWords[] = {
         "b", "w", "black", "white", "B", "White", "pass", "resign", "alive", "dead", "seki",
         "none", "absolute", "canadian", "byoyomi", "a1", "t19", "z25", "y25", "i5", "A1", "aa",
