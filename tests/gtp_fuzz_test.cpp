@@ -20,9 +20,9 @@
 #include <gtest/gtest.h>
 
 #include "board/game.h"
-#include "board/options.h"
 #include "board_invariants.h"
 #include "gtp/gtp_dispatch.h"
+#include "quick_search_options.h"
 
 namespace korvi {
 namespace {
@@ -181,24 +181,7 @@ private:
 
 class GtpFuzz : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = {option_ponder, option_threads, option_playouts, option_nets};
-        option_ponder = false;
-        option_threads = 1;
-        option_playouts = 8;
-        option_nets = false;
-    }
-    void TearDown() override {
-        option_ponder = saved_.ponder;
-        option_threads = saved_.threads;
-        option_playouts = saved_.playouts;
-        option_nets = saved_.nets;
-    }
-    struct Saved {
-        bool ponder;
-        int threads, playouts;
-        bool nets;
-    } saved_{};
+    testing::QuickSearchOptions options{8};
 };
 
 TEST_F(GtpFuzz, RandomLinesKeepTheProtocolAndTheGame) {
