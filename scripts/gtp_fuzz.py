@@ -26,9 +26,10 @@ COMMANDS = [
     "final_score", "final_status_list", "time_settings", "time_left",
     "influence", "mc_score", "kgs-genmove_cleanup", "fixed_handicap",
     "place_free_handicap", "set_free_handicap", "loadsgf", "kgs-time_settings",
-    "kgs-chat", "genetune", "genesplit", "go",
+    "kgs-chat", "go",
 ]
-# pn is left out: its search takes minutes on a full board by design.
+# pn is left out (its search takes minutes on a full board by design), and so
+# are the offline tools that read and write files in the working folder.
 
 WORDS = ["b", "w", "black", "white", "B", "WHITE", "pass", "PASS", "resign",
          "alive", "dead", "seki", "none", "absolute", "canadian", "byoyomi",
