@@ -96,6 +96,16 @@ def load(path):
 
 
 def run(exe, case):
+    status, out, err = run_once(exe, case)
+    if not out and not err:
+        # The program always writes its start-up lines: with nothing at all,
+        # wine failed to start it (seen once on a loaded machine). Once more.
+        print("note: %s: no output at all (status %d), run again" % (case["name"], status))
+        status, out, err = run_once(exe, case)
+    return check(case, status, out, err)
+
+
+def run_once(exe, case):
     # Files, not pipes: a wineserver started by the run inherits the streams
     # and would hold pipes open for seconds after the program has ended.
     with tempfile.TemporaryDirectory() as tmp:
@@ -107,6 +117,10 @@ def run(exe, case):
                                     timeout=300).returncode
         out, err = (open(p, "rb").read().decode("latin-1").replace("\r\n", "\n")
                     for p in paths[1:])
+    return status, out, err
+
+
+def check(case, status, out, err):
     problems = []
     if status != case["status"]:
         problems.append("status %d, expected %d" % (status, case["status"]))
@@ -118,6 +132,8 @@ def run(exe, case):
     for s in case["lacks"]:
         if s in err:
             problems.append("stderr has: " + s)
+    if problems:
+        problems.append("stderr ends:\n" + err[-600:])
     return problems
 
 
