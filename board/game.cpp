@@ -1,5 +1,6 @@
 #include "board/game.h"
 
+#include "board/colour_word.h"
 #include "board/zobrist.h"
 
 namespace korvi {
@@ -13,13 +14,6 @@ constexpr int32_t kDefaultMovesExpected = 19 * 19 / 5;
 Position& current(Game& game) { return game; }
 
 void restart_history(Game& game) { game.history.assign(1, current(game)); }
-
-// Text to colour, or -1.
-int colour_from_text(const std::string& text) {
-    if (text == "b" || text == "black") return kBlack;
-    if (text == "w" || text == "white") return kWhite;
-    return -1;
-}
 
 // Column of a lower-case letter, skipping i; upper-case letters land beyond
 // every board. -1 for anything that is not an ASCII letter, and for i.
@@ -111,7 +105,7 @@ void game_anchor_history(Game& game) {
 }
 
 bool game_play_text(Game& game, const std::string& colour_text, const std::string& vertex_text) {
-    const int colour = colour_from_text(colour_text);
+    const int colour = colour_from_word(colour_text);
     if (colour < 0) return false;
     if (vertex_text.size() < 2 || vertex_text[1] < '0' || vertex_text[1] > '9') return false;
     const int x = column_from_letter(vertex_text[0]);

@@ -6,6 +6,7 @@
 #include "board/pattern3x3.h"
 #include "board/playout_policy.h"
 #include "board/random.h"
+#include "board/scoring.h"
 
 namespace korvi {
 
@@ -16,18 +17,7 @@ void playout_result_clear(PlayoutResult& result) {
 }
 
 float playout_area_score(const PlayoutPosition& pos) {
-    int black = pos.stones_on_board[kBlack];
-    int white = pos.stones_on_board[kWhite];
-    for (int i = 0; i < pos.empty_count; ++i) {
-        const uint16_t counts = pos.neighbour_counts[pos.empty_list[i]];
-        if (counts & surround_mask[kWhite]) {
-            ++white;
-        } else if (counts & surround_mask[kBlack]) {
-            ++black;
-        }
-    }
-    return static_cast<float>(black) - static_cast<float>(white) -
-           (static_cast<float>(pos.handicap) + pos.komi);
+    return count_simple_area(pos, static_cast<float>(pos.handicap) + pos.komi);
 }
 
 int compensation_stones(float compensation) {

@@ -44,4 +44,10 @@ void position_pass(Position& position) {
     record_hashes(position);
 }
 
+void position_clear_passes(Position& position) {
+    position.hash ^= pass_hash_term(position.passes);
+    position.passes = 0;
+    if (!position.hash_history.empty()) position.hash_history.back() = position.hash;
+}
+
 }  // namespace korvi

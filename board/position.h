@@ -53,5 +53,9 @@ void position_play(Position& position, int colour, int vertex);
 
 // A pass (quick_pass), then both new hashes appended to the histories.
 void position_pass(Position& position);
+// Forgets the consecutive passes (a cleanup phase starts counting afresh):
+// the hash and its last history entry lose the pass term with them. Never
+// write `passes` directly on a position whose hash is used.
+void position_clear_passes(Position& position);
 
 }  // namespace korvi

@@ -25,7 +25,8 @@ float count_simple_area(const PlayoutPosition& pos, float compensation) {
             ++black;
         }
     }
-    return static_cast<float>(black) - compensation - static_cast<float>(white);
+    // The difference first: it is exact, so only the compensation rounds.
+    return static_cast<float>(black) - static_cast<float>(white) - compensation;
 }
 
 PointSet dead_stone_mask(const PlayoutPosition& position) {

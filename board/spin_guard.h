@@ -3,11 +3,14 @@
 // the object it protects (a search node, the transposition table, the
 // ownership statistics). 0 is free, 1 held.
 //
-// It never sleeps or enters the kernel: a waiter burns its core until the
-// holder releases, so critical sections must stay a few field updates long.
+// Critical sections must stay a few field updates long. A waiter spins on a
+// plain load (no cache-line ping-pong) and, after a long wait, yields its
+// core: with more search threads than free cores the holder may have been
+// preempted, and spinning on would only keep it off the processor.
 
 #include <atomic>
 #include <cstdint>
+#include <thread>
 
 namespace korvi {
 
@@ -39,7 +42,17 @@ inline void spin_acquire(SpinGuard& guard, SpinLockByte& lock) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (lock.exchange(1, std::memory_order_seq_cst) == 0) return;
     }
-    while (lock.exchange(1, std::memory_order_seq_cst) != 0) spin_pause();
+    for (int spins = 0;; ++spins) {
+        if (lock.load(std::memory_order_relaxed) == 0 &&
+            lock.exchange(1, std::memory_order_seq_cst) == 0) {
+            return;
+        }
+        if (spins >= 1000) {
+            std::this_thread::yield();
+        } else {
+            spin_pause();
+        }
+    }
 }
 
 inline void spin_release(SpinGuard& guard) { guard.lock->store(0, std::memory_order_release); }

@@ -17,6 +17,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# SSE2 arithmetic, as on x86-64: the x87 default keeps intermediates in
+# extended precision, and results that the engine computes in single or
+# double precision (scores, bucket edges, printed values) would drift.
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+
 # One self-contained .exe: the compiler's runtime and winpthread linked in,
 # so nothing but system DLLs (and the OpenCL driver, loaded at run time) is
 # needed next to it.

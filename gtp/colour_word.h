@@ -1,12 +1,4 @@
 #pragma once
-// The colour words of the commands that name a side.
+// The commands read colour words as the game's move text does.
 
-#include <string>
-
-namespace korvi {
-
-// kBlack for "b" or "black", kWhite for "w" or "white" (lower case only,
-// as the cleaned line has it), -1 for any other word.
-int colour_from_word(const std::string& word);
-
-}  // namespace korvi
+#include "board/colour_word.h"

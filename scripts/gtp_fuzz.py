@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Random and hostile GTP lines against a running engine.
 
-    scripts/gtp_fuzz.py BINARY [--lines N] [--seed S] [--sgf-dir DIR]
+    scripts/gtp_fuzz.py BINARY [--lines N] [--seed S] [--sgf-dir DIR] [--ponder]
+                         [--stderr FILE]
 
-Runs BINARY -g --noponder --playouts 20 --threads 2 --nonets and sends N
+Runs BINARY -g --noponder --playouts 20 --threads 2 --nonets (--ponder:
+without --noponder, so that every genmove and time_left ponders) and sends N
 random lines. After every line a marker command (an id of its own) is sent;
 the replies before the marker's reply are the line's replies, so a line that
 gets two replies, or a process that dies or hangs, is caught at that line.
@@ -24,10 +26,10 @@ COMMANDS = [
     "final_score", "final_status_list", "time_settings", "time_left",
     "influence", "mc_score", "kgs-genmove_cleanup", "fixed_handicap",
     "place_free_handicap", "set_free_handicap", "loadsgf", "kgs-time_settings",
-    "kgs-chat", "pn", "predict", "genetune", "genesplit", "go",
+    "kgs-chat", "go",
 ]
-# Commands that get no reply: their marker reply must come straight after.
-NO_REPLY = {"go"}
+# pn is left out (its search takes minutes on a full board by design), and so
+# are the offline tools that read and write files in the working folder.
 
 WORDS = ["b", "w", "black", "white", "B", "WHITE", "pass", "PASS", "resign",
          "alive", "dead", "seki", "none", "absolute", "canadian", "byoyomi",
@@ -66,10 +68,13 @@ def random_line(rng, sgf_files):
 
 
 class Engine:
-    def __init__(self, binary):
+    def __init__(self, binary, ponder, stderr):
+        flags = ["--playouts", "20", "--threads", "2", "--nonets"]
+        if not ponder:
+            flags.append("--noponder")
         self.proc = subprocess.Popen(
-            [binary, "-g", "--noponder", "--playouts", "20", "--threads", "2", "--nonets"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            [binary, "-g"] + flags,
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=stderr)
         self.buffer = b""
 
     def send(self, data):
@@ -106,13 +111,15 @@ def main():
     ap.add_argument("--lines", type=int, default=2000)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--sgf-dir", default="")
+    ap.add_argument("--ponder", action="store_true")
+    ap.add_argument("--stderr", default=os.devnull, help="file for the engine's standard error")
     a = ap.parse_args()
     rng = random.Random(a.seed)
     sgf_files = []
     if a.sgf_dir:
         for root, _, files in os.walk(a.sgf_dir):
             sgf_files += [os.path.join(root, f) for f in files]
-    engine = Engine(a.binary)
+    engine = Engine(a.binary, a.ponder, open(a.stderr, "wb"))
     recent = []
     for i in range(a.lines):
         line = random_line(rng, sgf_files)

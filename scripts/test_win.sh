@@ -4,15 +4,18 @@
 # system DLLs (OpenCL.dll is loaded at run time, the C++ runtime is linked
 # in). When wine is installed (scripts/setup.sh installs it), it also runs a
 # short smoke test under wine: options, a GTP game, the OpenCL loader on a
-# stand-in driver, and pondering ended by a command and by a closed pipe. Uses at most 4 cores (KORVI_JOBS overrides).
+# stand-in driver, pondering ended by a command and by a closed pipe, and
+# the GTP transcripts of tests/transcripts/ (scripts/win_transcripts.py). Uses at most 4 cores (KORVI_JOBS overrides).
 # Exits non-zero on any failure.
 set -e
 cd "$(dirname "$0")/.."
+ROOT=$PWD
 JOBS="${KORVI_JOBS:-4}"
 DIR=build-win
 cmake -S . -B "$DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
-cmake --build "$DIR" -j "$JOBS" --target korvi_win korvi_pipe_driver korvi_fake_opencl
+cmake --build "$DIR" -j "$JOBS" --target korvi_win korvi_pipe_driver korvi_fake_opencl \
+  korvi_tests_win
 EXE="$DIR/korvi_win.exe"
 
 fail() { echo "test_win: $*" >&2; exit 1; }
@@ -114,4 +117,32 @@ expect_line ponder_quit out 'exit status 0'
 run ponder_close "$DRIVER" smoke/ponder_close.txt korvi_win.exe --gtp --playouts 100 --threads 2
 expect_line ponder_close out 'exit status 1'
 expect_line ponder_close err 'Nothing at other end - exiting'
+cd "$ROOT"
+
+# The unit tests, 32-bit and on the Windows C runtime. Left out: those that
+# evaluate the network (no OpenCL device under wine); the Linux form of the
+# time stamps (the Windows form is tested as TickClock); the comparison of
+# thread_local addresses, which a thread that has already ended may hand on
+# to the next (winpthreads frees and reuses that storage); and the position
+# files of genesplit and genetune, whose names "win\N.sgf" name files in
+# folders win\ and loss\ on Windows, which those tests do not create.
+LEFT_OUT='NetworkEvaluate.EmptyPoints*:NetworkEvaluate.ModeTwo*:NetworkEvaluate.SymmetryPass*'
+LEFT_OUT="$LEFT_OUT:NetworkEvaluate.ConcurrentPasses*:SearchGame.NetworkSearchOn19x19*"
+LEFT_OUT="$LEFT_OUT:NetworkTools.PredictListsTenMoves*:TimeStamp.DifferenceInCentiseconds"
+LEFT_OUT="$LEFT_OUT:Taus88.ThreadsGetTheirOwnGenerators"
+LEFT_OUT="$LEFT_OUT:Genesplit.WritesTheFirstClearPositionOfEachGame"
+LEFT_OUT="$LEFT_OUT:Genesplit.ReaderFailuresEndTheCommand:Genetune.LoadsTheThreeSetsByNumberFromOne"
+LEFT_OUT="$LEFT_OUT:Genetune.OneTinyGenerationThenTheCompiledTablesAreBack"
+set +e
+# Fewer fuzz lines than on Linux: each captures the streams through temporary
+# files, which is slow under wine.
+(cd "$DIR/tests/win" && KORVI_FUZZ_LINES=500 timeout 600 wine korvi_tests_win.exe \
+  "--gtest_filter=-$LEFT_OUT") >"$DIR/smoke/unit.log" 2>&1
+status=$?
+set -e
+tail -n 3 "$DIR/smoke/unit.log"
+[ "$status" = 0 ] || fail "unit tests under wine failed (see $DIR/smoke/unit.log)"
+
+# The GTP transcripts of the Linux tests, against korvi_win.
+python3 scripts/win_transcripts.py "$EXE"
 echo "test_win: smoke test under wine passed"

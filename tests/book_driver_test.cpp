@@ -6,8 +6,8 @@
 #include <string>
 
 #include "board/game.h"
-#include "board/options.h"
 #include "board/placement.h"
+#include "quick_search_options.h"
 #include "search/book.h"
 #include "search/search_driver.h"
 #include "search/tree_search.h"
@@ -18,19 +18,8 @@ namespace {
 class BookDriver : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_threads = option_threads;
-        saved_playouts = option_playouts;
-        saved_nets = option_nets;
-        option_threads = 1;
-        option_playouts = 1;
-        option_nets = false;
         game_construct(game);
         init_game(game, 19);
-    }
-    void TearDown() override {
-        option_threads = saved_threads;
-        option_playouts = saved_playouts;
-        option_nets = saved_nets;
     }
 
     bool in_book_after(int colour, int vertex) const {
@@ -39,9 +28,8 @@ protected:
         return book_data.count(canonical_hash(after)) > 0;
     }
 
+    testing::QuickSearchOptions options{1};
     Game game;
-    int saved_threads = 1, saved_playouts = 0;
-    bool saved_nets = true;
 };
 
 TEST_F(BookDriver, BookMoveWithoutSearchOrClockCharge) {

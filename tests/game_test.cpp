@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "board/board.h"
+#include "board_invariants.h"
 
 namespace korvi {
 namespace {
@@ -108,6 +109,23 @@ TEST(Game, PassAndResign) {
     EXPECT_EQ(game.passes, 2);
     EXPECT_EQ(game.history.size(), 3u);
     EXPECT_EQ(game.history[2].last_move, kResign);
+}
+
+// A cleanup phase forgets the passes: the hash must name the position it now
+// is (the stones, the side, no pass) and the next move must keep it so.
+TEST(Game, ClearingPassesKeepsTheHashExact) {
+    Game game = new_game(9);
+    game_play_current(game, vertex_at(game, 4, 4));
+    const uint64_t before_passes = game.hash;
+    game_play_current(game, kPass);
+    game_play_current(game, kPass);
+    position_clear_passes(game);
+    EXPECT_EQ(game.passes, 0);
+    EXPECT_EQ(testing::position_invariant_violation(game), "");
+    EXPECT_EQ(game.hash, before_passes);  // two side flips cancel
+    EXPECT_EQ(game.hash_history.back(), game.hash);
+    game_play_current(game, vertex_at(game, 2, 2));
+    EXPECT_EQ(testing::position_invariant_violation(game), "");
 }
 
 TEST(Game, PlayTextCases) {

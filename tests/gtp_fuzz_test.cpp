@@ -3,13 +3,15 @@
 // invariants hold; and a failure reply left the game as it was.
 //
 // The seed is fixed, so a failure names a line that reproduces it; longer
-// runs outside CI set KORVI_FUZZ_SEED and KORVI_FUZZ_LINES. Commands
-// that can run for long (auto, pn), write files (nettune, bookgen), need the
-// network (predict, netbench) or may not return (tune) are left out.
+// runs outside CI set KORVI_FUZZ_SEED and KORVI_FUZZ_LINES. Commands that
+// can run for long (auto, pn), need the network (predict, netbench), read or
+// write files in the working folder (nettune, bookgen, genesplit, genetune)
+// or may not return (tune) are left out.
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -18,9 +20,9 @@
 #include <gtest/gtest.h>
 
 #include "board/game.h"
-#include "board/options.h"
 #include "board_invariants.h"
 #include "gtp/gtp_dispatch.h"
+#include "quick_search_options.h"
 
 namespace korvi {
 namespace {
@@ -96,7 +98,7 @@ std::vector<std::string> write_hostile_records() {
         "(;SZ[4]" + std::string(200, ';') + "B[aa];W[aa])",
     };
     std::vector<std::string> names;
-    const std::string dir = ::testing::TempDir();
+    const std::string dir = std::filesystem::temp_directory_path().string() + "/";
     for (size_t i = 0; i < texts.size(); ++i) {
         const std::string name = dir + "korvi_fuzz_" + std::to_string(i) + ".sgf";
         std::ofstream(name, std::ios::binary) << texts[i];
@@ -143,7 +145,7 @@ private:
         "kgs-genmove_cleanup", "undo", "undo", "showboard", "mc_score", "final_score",
         "final_status_list", "time_settings", "time_left", "influence", "fixed_handicap",
         "place_free_handicap", "set_free_handicap", "loadsgf", "kgs-chat", "kgs-time_settings",
-        "genetune", "genesplit", "go", "exit", "#", "", "PLAY", "Name", " name", "name "};
+        "go", "exit", "#", "", "PLAY", "Name", " name", "name "};
     static constexpr const char* kWords[] = {
         "b", "w", "black", "white", "B", "White", "pass", "resign", "alive", "dead", "seki",
         "none", "absolute", "canadian", "byoyomi", "a1", "t19", "z25", "y25", "i5", "A1", "aa",
@@ -179,24 +181,7 @@ private:
 
 class GtpFuzz : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = {option_ponder, option_threads, option_playouts, option_nets};
-        option_ponder = false;
-        option_threads = 1;
-        option_playouts = 8;
-        option_nets = false;
-    }
-    void TearDown() override {
-        option_ponder = saved_.ponder;
-        option_threads = saved_.threads;
-        option_playouts = saved_.playouts;
-        option_nets = saved_.nets;
-    }
-    struct Saved {
-        bool ponder;
-        int threads, playouts;
-        bool nets;
-    } saved_{};
+    testing::QuickSearchOptions options{8};
 };
 
 TEST_F(GtpFuzz, RandomLinesKeepTheProtocolAndTheGame) {

@@ -1,4 +1,4 @@
-#include "gtp/colour_word.h"
+#include "board/colour_word.h"
 
 #include "board/board.h"
 
