@@ -5,7 +5,8 @@
                          [--stderr FILE]
 
 Runs BINARY -g --noponder --playouts 20 --threads 2 --nonets (--ponder:
-without --noponder, so that every genmove and time_left ponders) and sends N
+without --noponder, so that every genmove and time_left ponders, and with
+up to 50 ms before the marker, so that pondering runs until it arrives) and sends N
 random lines. After every line a marker command (an id of its own) is sent;
 the replies before the marker's reply are the line's replies, so a line that
 gets two replies, or a process that dies or hangs, is caught at that line.
@@ -127,9 +128,12 @@ def main():
             continue
         recent = (recent + [line])[-20:]
         marker_id = 900000000 + i
-        data = line.encode("latin-1") + b"\n" + b"%d name\n" % marker_id
         try:
-            engine.send(data)
+            engine.send(line.encode("latin-1") + b"\n")
+            if a.ponder:
+                # Let a search or pondering get going before the next line.
+                time.sleep(rng.random() * 0.05)
+            engine.send(b"%d name\n" % marker_id)
         except BrokenPipeError:
             print("engine died at line %d" % i)
             print("\n".join(repr(l[:200]) for l in recent))

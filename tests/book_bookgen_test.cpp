@@ -36,9 +36,7 @@ std::string read_file(const std::string& path) {
 }
 
 std::string output_path() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto path = std::filesystem::temp_directory_path() /
-                      (std::string("korvi_") + info->test_suite_name() + "_" + info->name() + ".h");
+    const auto path = sgf_test::scratch_path(".h");
     std::filesystem::remove(path);
     return path.string();
 }

@@ -13,6 +13,7 @@
 #include "board/placement.h"
 #include "board/position.h"
 #include "search/book.h"
+#include "sgf_test_files.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ struct BookProgram : ::testing::Test {
     fs::path dir;
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / (std::string("korvi_book_") + info->name());
+        dir = korvi::sgf_test::scratch_path("");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -1,5 +1,6 @@
 #pragma once
-// Scratch files for the record reader's tests, and the fixture folder.
+// Scratch files named after the running test (for the record reader and
+// the tools that read records), and the fixture folder.
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,19 @@ inline std::string fixture(const std::string& name) {
     return std::string(KORVI_SOURCE_DIR) + "/tests/data/sgf/" + name;
 }
 
-// Writes bytes to a file named after the running test, in the system's
-// temporary folder; returns its path.
-inline std::string write_temp_file(const std::string& bytes, const std::string& suffix = ".sgf") {
+// The temporary folder's path for a file named after the running test:
+// korvi_<suite>_<test><suffix>.
+inline std::filesystem::path scratch_path(const std::string& suffix) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string("korvi_") + info->test_suite_name() + "_" + info->name() + suffix;
     for (char& c : name)
         if (c == '/') c = '_';
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    return std::filesystem::temp_directory_path() / name;
+}
+
+// Writes bytes to the test's scratch file; returns its path.
+inline std::string write_temp_file(const std::string& bytes, const std::string& suffix = ".sgf") {
+    const std::filesystem::path path = scratch_path(suffix);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path.string();
