@@ -121,15 +121,12 @@ cd "$ROOT"
 
 # The unit tests, 32-bit and on the Windows C runtime. Left out: those that
 # evaluate the network (no OpenCL device under wine); the Linux form of the
-# time stamps (the Windows form is tested as TickClock); the comparison of
-# thread_local addresses, which a thread that has already ended may hand on
-# to the next (winpthreads frees and reuses that storage); and the position
+# time stamps (the Windows form is tested as TickClock); and the position
 # files of genesplit and genetune, whose names "win\N.sgf" name files in
 # folders win\ and loss\ on Windows, which those tests do not create.
 LEFT_OUT='NetworkEvaluate.EmptyPoints*:NetworkEvaluate.ModeTwo*:NetworkEvaluate.SymmetryPass*'
 LEFT_OUT="$LEFT_OUT:NetworkEvaluate.ConcurrentPasses*:SearchGame.NetworkSearchOn19x19*"
 LEFT_OUT="$LEFT_OUT:NetworkTools.PredictListsTenMoves*:TimeStamp.DifferenceInCentiseconds"
-LEFT_OUT="$LEFT_OUT:Taus88.ThreadsGetTheirOwnGenerators"
 LEFT_OUT="$LEFT_OUT:Genesplit.WritesTheFirstClearPositionOfEachGame"
 LEFT_OUT="$LEFT_OUT:Genesplit.ReaderFailuresEndTheCommand:Genetune.LoadsTheThreeSetsByNumberFromOne"
 LEFT_OUT="$LEFT_OUT:Genetune.OneTinyGenerationThenTheCompiledTablesAreBack"

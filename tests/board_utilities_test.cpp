@@ -78,11 +78,16 @@ TEST(Taus88, ThreadsGetTheirOwnGenerators) {
     constexpr int kThreads = 4;
     std::vector<Taus88Rng*> addresses(kThreads);
     std::vector<std::vector<uint32_t>> streams(kThreads);
+    // All threads stay alive until every one has its generator: a finished
+    // thread's thread-local storage may be reused by the next one.
+    std::atomic<int> arrived{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             addresses[t] = &random_instance();
             for (int i = 0; i < 8; ++i) streams[t].push_back(random_next(random_instance()));
+            arrived.fetch_add(1);
+            while (arrived.load() < kThreads) std::this_thread::yield();
         });
     }
     for (auto& th : threads) th.join();
