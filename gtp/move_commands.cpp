@@ -46,7 +46,7 @@ void gtp_genmove(GtpCall& call) {
 
 void gtp_kgs_genmove_cleanup(GtpCall& call) {
     const int colour = arg_colour(call);
-    call.game.passes = 0;
+    position_clear_passes(call.game);
     const int move = search_once(call.game, colour, kAvoidPass);
     game_play(call.game, colour, move);
     gtp_ok(call, vertex_text(call.game, move));

@@ -17,6 +17,7 @@
 #include "search/ponder.h"
 #include "search/transposition_table.h"
 #include "search/tree_search.h"
+#include "tests/board_invariants.h"
 
 namespace korvi {
 namespace {
@@ -68,12 +69,12 @@ protected:
     }
 
     Output run(const std::string& line) {
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         gtp_execute(game, line);
         Output o;
-        o.err = testing::internal::GetCapturedStderr();
-        o.out = testing::internal::GetCapturedStdout();
+        o.err = ::testing::internal::GetCapturedStderr();
+        o.out = ::testing::internal::GetCapturedStdout();
         return o;
     }
 
@@ -94,6 +95,15 @@ protected:
     } saved_{};
     Game game;
 };
+
+// Cleanup mode forgets the opponent's pass; the pass term must leave the
+// hash with it, or every later hash and the superko history are off.
+TEST_F(PlayCommands, CleanupAfterAPassKeepsTheHashExact) {
+    ok_text("play b pass");
+    ok_text("kgs-genmove_cleanup w");
+    EXPECT_EQ(testing::position_invariant_violation(game), "");
+    EXPECT_EQ(game.hash_history.back(), game.hash);
+}
 
 TEST_F(PlayCommands, GenmovePlaysTheMoveItAnswers) {
     const std::string move = ok_text("genmove b");
@@ -299,9 +309,9 @@ TEST_F(PlayCommands, PonderingLeavesTheGameAndClockAlone) {
     option_threads = 3;
     int asked = 0;
     TreeSearch search(&game);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     ponder_until(search, [&asked] { return ++asked == 30; });
-    const std::string report = testing::internal::GetCapturedStderr();
+    const std::string report = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(asked, 30);  // asked once after each of its own simulations
     EXPECT_GE(search.root.visits.load(), 30);
     EXPECT_NE(report.find(" visits, "), std::string::npos) << report;
@@ -317,9 +327,9 @@ TEST_F(PlayCommands, PonderingWithInputWaitingRunsOneSimulation) {
     TranspositionTable table;  // the process-wide one may know this position
     TreeSearch search(&game);
     search.table = &table;
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     ponder_until(search, [] { return true; });
-    const std::string report = testing::internal::GetCapturedStderr();
+    const std::string report = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(search.root.visits.load(), 1);
     EXPECT_NE(report.find("\n1 visits, "), std::string::npos) << report;
 }
