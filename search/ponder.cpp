@@ -27,16 +27,12 @@ void ponder_until(TreeSearch& search, const std::function<bool()>& stop) {
     {
         SearchThreads threads;
         threads.start(search, option_threads - 1);
-        try {
+        run_recording_failure(search, [&] {
             PlayoutResult result;
             do {
                 simulate_from_root(search, result);
             } while (!stop() && !search.failed.load(std::memory_order_relaxed));
-        } catch (const std::exception& e) {
-            search.record_failure(e.what());
-        } catch (...) {
-            search.record_failure("unknown error");
-        }
+        });
         threads.stop();
     }
     if (search.failed.load()) {

@@ -219,7 +219,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
     {
         SearchThreads threads;
         threads.start(search, option_threads - 1);
-        try {
+        run_recording_failure(search, [&] {
             PlayoutResult result;
             int64_t last_status = 0;
             for (int32_t n = 0;;) {
@@ -239,11 +239,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
                 if (quick) break;
                 if (search.failed.load(std::memory_order_relaxed)) break;
             }
-        } catch (const std::exception& e) {
-            search.record_failure(e.what());
-        } catch (...) {
-            search.record_failure("unknown error");
-        }
+        });
         threads.stop();
     }
     if (search.failed.load()) {

@@ -17,19 +17,17 @@ void simulate_from_root(TreeSearch& search, PlayoutResult& result) {
     simulate_once(result, search, scratch, search.root);
 }
 
+void record_search_failure(TreeSearch& search, const char* message) { search.record_failure(message); }
+
 void UCTWorker::operator()() const {
-    try {
+    run_recording_failure(*search, [this] {
         opencl_thread_init();
         PlayoutResult result;
         do {
             simulate_from_root(*search, result);
         } while (search->run.load(std::memory_order_seq_cst));
         wait_evaluations_idle();
-    } catch (const std::exception& e) {
-        search->record_failure(e.what());
-    } catch (...) {
-        search->record_failure("unknown error");
-    }
+    });
 }
 
 void SearchThreads::start(TreeSearch& search, int workers) {

@@ -7,6 +7,7 @@
 //   PlayoutResult r; do simulate_from_root(search, r); while (!stop_wanted());
 //   threads.stop(); print_root_stats(search, *search.game, search.root);
 
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -21,6 +22,21 @@ struct TreeSearch;
 // One simulation from the search's root on this thread's scratch copy of the
 // game position (the copy reuses its storage from one simulation to the next).
 void simulate_from_root(TreeSearch& search, PlayoutResult& result);
+
+void record_search_failure(TreeSearch& search, const char* message);
+
+// Runs `body`; an exception it lets out is recorded in the search (which
+// stops it) instead of leaving the thread.
+template <class Body>
+void run_recording_failure(TreeSearch& search, Body&& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        record_search_failure(search, e.what());
+    } catch (...) {
+        record_search_failure(search, "unknown error");
+    }
+}
 
 // The body of a worker thread: simulations from the root until the search's
 // `run` flag is cleared, at least one. An exception stops the whole search:
