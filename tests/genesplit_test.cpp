@@ -17,22 +17,13 @@
 #include "sgf/sgf_writer.h"
 #include "tools/genesplit.h"
 #include "tools/genetune.h"
+#include "tests/sgf_test_files.h"
 #include "tools/position_files.h"
 
 namespace korvi {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An empty scratch folder named after the running test; its path ends in '/'.
-std::string scratch_folder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path path = fs::temp_directory_path() /
-                          (std::string("korvi_") + info->test_suite_name() + "_" + info->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-    return path.string() + "/";
-}
 
 void write_file(const std::string& name, const std::string& bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
@@ -87,7 +78,7 @@ TEST(Genesplit, DecisionBands) {
 }
 
 TEST(Genesplit, WritesTheFirstClearPositionOfEachGame) {
-    const std::string dir = scratch_folder();
+    const std::string dir = sgf_test::scratch_folder();
     const Game games[] = {random_game(10, 1), random_game(30, 2), random_game(40, 3), random_game(16, 4)};
     std::string collection;
     for (const Game& g : games) collection += write_game_record(g) + "\n";
@@ -136,7 +127,7 @@ TEST(Genesplit, AttemptsBeyondTheReplayAreLeftOut) {
         text += "]";
     }
     text += ")";
-    const std::string dir = scratch_folder();
+    const std::string dir = sgf_test::scratch_folder();
     write_file(dir + "short.sgf", text);
     ScriptedJudge judge{{0.8f}, {}};
     genesplit_run(dir + "short.sgf", dir, std::ref(judge));
@@ -145,7 +136,7 @@ TEST(Genesplit, AttemptsBeyondTheReplayAreLeftOut) {
 }
 
 TEST(Genesplit, ReaderFailuresEndTheCommand) {
-    const std::string dir = scratch_folder();
+    const std::string dir = sgf_test::scratch_folder();
     try {
         genesplit_run(dir + "missing.sgf", dir);
         ADD_FAILURE() << "no failure";
@@ -180,7 +171,7 @@ TEST(Genesplit, SearchJudgesARealPosition) {
     option_threads = 1;
     option_playouts = 16;
     option_nets = false;
-    const std::string dir = scratch_folder();
+    const std::string dir = sgf_test::scratch_folder();
     write_file(dir + "one.sgf", write_game_record(random_game(40, 6)));
     Game game;
     game_construct(game);

@@ -11,21 +11,13 @@
 #include "gtp/gtp_dispatch.h"
 #include "sgf/sgf_writer.h"
 #include "tools/genetune.h"
+#include "tests/sgf_test_files.h"
 #include "tools/position_files.h"
 
 namespace korvi {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string scratch_folder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path path = fs::temp_directory_path() /
-                          (std::string("korvi_") + info->test_suite_name() + "_" + info->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-    return path.string() + "/";
-}
 
 void write_file(const std::string& name, const std::string& bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
@@ -54,7 +46,7 @@ PlayoutPosition finished_position(float komi) {
 }
 
 TEST(Genetune, LoadsTheThreeSetsByNumberFromOne) {
-    const std::string dir = scratch_folder();
+    const std::string dir = sgf_test::scratch_folder();
     const std::string record = small_record({"c3", "d4"});
     write_file(position_file_name(dir, kWinPrefix, 0), record);  // never read
     write_file(position_file_name(dir, kWinPrefix, 1), record);
@@ -102,7 +94,7 @@ TEST(Genetune, GenesScaleThePatternWeights) {
 }
 
 TEST(Genetune, OneTinyGenerationThenTheCompiledTablesAreBack) {
-    const std::string dir = scratch_folder();
+    const std::string dir = sgf_test::scratch_folder();
     write_file(position_file_name(dir, kWinPrefix, 1), small_record({"c3", "d4", "b3", "c4"}));
     write_file(position_file_name(dir, kLossPrefix, 1), small_record({"c3", "d4", "b3"}));
     GenetuneOptions options;
@@ -141,7 +133,7 @@ TEST(Genetune, OneTinyGenerationThenTheCompiledTablesAreBack) {
 }
 
 TEST(Genetune, NothingToMeasureFails) {
-    const std::string dir = scratch_folder();
+    const std::string dir = sgf_test::scratch_folder();
     GenetuneOptions options;
     options.directory = dir;
     EXPECT_FALSE(genetune_run(options));

@@ -24,6 +24,14 @@ inline std::filesystem::path scratch_path(const std::string& suffix) {
     return std::filesystem::temp_directory_path() / name;
 }
 
+// An empty scratch folder named after the running test; its path ends in '/'.
+inline std::string scratch_folder() {
+    const std::filesystem::path path = scratch_path("");
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    return path.string() + "/";
+}
+
 // Writes bytes to the test's scratch file; returns its path.
 inline std::string write_temp_file(const std::string& bytes, const std::string& suffix = ".sgf") {
     const std::filesystem::path path = scratch_path(suffix);
