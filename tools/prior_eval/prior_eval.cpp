@@ -1,7 +1,9 @@
 // Move prediction of the gamma model on games the fit has not seen: how often
 // the played move has the highest gamma among the legal candidates (top-1)
-// or is among the five highest (top-5). A tie with the played move counts
-// against it, so equal gammas never flatter the figure.
+// or is among the five highest (top-5). Strict figures count a tie with the
+// played move against it; the shared figures give a tie its expected share
+// under a random order of the tied moves (symmetric points of an opening
+// position have equal gammas).
 //
 // Usage: korvi_prior_eval COLLECTION GAMES [WEIGHTS_FILE...]
 //   The positions are drawn as tune draws them (a third of the main-line
@@ -54,18 +56,33 @@ PatternWeights read_weights_file(const std::string& path) {
 
 struct Score {
     int64_t positions = 0, top1 = 0, top5 = 0;
+    double shared1 = 0, shared5 = 0;
 };
+
+// Chance that the played move lands among the first k when the `equal`
+// other moves tied with it are ordered at random after `stronger` ones.
+double share_in_top(int k, int stronger, int equal) {
+    const int room = k - stronger;
+    if (room <= 0) return 0.0;
+    return room >= equal + 1 ? 1.0 : double(room) / double(equal + 1);
+}
 
 Score score(const PatternWeights& weights, const std::vector<TunePosition>& samples) {
     Score result;
     for (const TunePosition& s : samples) {
         const float played = move_gamma(weights, s.candidates[s.played]);
-        int at_least = 0;  // other candidates at least as strong as the played move
-        for (size_t c = 0; c < s.candidates.size(); ++c)
-            if (static_cast<int>(c) != s.played && move_gamma(weights, s.candidates[c]) >= played) ++at_least;
+        int stronger = 0, equal = 0;  // among the other candidates
+        for (size_t c = 0; c < s.candidates.size(); ++c) {
+            if (static_cast<int>(c) == s.played) continue;
+            const float g = move_gamma(weights, s.candidates[c]);
+            stronger += g > played;
+            equal += g == played;
+        }
         ++result.positions;
-        result.top1 += at_least < 1;
-        result.top5 += at_least < 5;
+        result.top1 += stronger + equal < 1;
+        result.top5 += stronger + equal < 5;
+        result.shared1 += share_in_top(1, stronger, equal);
+        result.shared5 += share_in_top(5, stronger, equal);
     }
     return result;
 }
@@ -103,8 +120,9 @@ int main(int argc, char** argv) {
         for (int i = 3; i < argc; ++i) models.emplace_back(argv[i], read_weights_file(argv[i]));
         for (const auto& [name, weights] : models) {
             const Score s = score(weights, samples);
-            std::printf("%s: top-1 %.2f%%, top-5 %.2f%% (%lld positions)\n", name.c_str(),
-                        100.0 * s.top1 / s.positions, 100.0 * s.top5 / s.positions,
+            std::printf("%s: top-1 %.2f%%, top-5 %.2f%%; ties shared: top-1 %.2f%%, top-5 %.2f%% (%lld positions)\n",
+                        name.c_str(), 100.0 * s.top1 / s.positions, 100.0 * s.top5 / s.positions,
+                        100.0 * s.shared1 / s.positions, 100.0 * s.shared5 / s.positions,
                         static_cast<long long>(s.positions));
         }
     } catch (const std::exception& e) {
