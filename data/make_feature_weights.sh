@@ -11,6 +11,8 @@
 #   GAMES_PER_MONTH  first games taken from each of 2009-01 .. 2009-11 (default: 550)
 # 2009-12 is held out of the fit entirely, for measuring move prediction:
 #   BUILD_DIR/tools/prior_eval/korvi_prior_eval tygem-2009-12.sgf 600
+# (the committed tables, pass 48: top-1 26.3%, top-5 57.3% on 42,136
+# positions of the first 600 games of 2009-12).
 # One thread. With the defaults (6,050 games): gathering about 50 minutes,
 # about 4 GB of memory, then well under a minute per pass. The positions
 # are drawn with the time-seeded generator, so two runs give slightly
