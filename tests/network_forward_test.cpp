@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/direct_convolution.h"
 #include "network/blas/forward_pass.h"
 #include "network/network.h"
 #include "network/symmetry.h"
@@ -16,27 +17,6 @@
 namespace korvi {
 namespace {
 
-std::vector<float> naive_layer(const std::vector<float>& in, int channels, int outputs, int k,
-                               const float* w, const float* bias) {
-    const int r = k / 2;
-    std::vector<float> out(size_t(outputs) * kNetPoints);
-    for (int o = 0; o < outputs; ++o)
-        for (int y = 0; y < 19; ++y)
-            for (int x = 0; x < 19; ++x) {
-                double sum = bias[o];
-                for (int c = 0; c < channels; ++c)
-                    for (int ky = 0; ky < k; ++ky)
-                        for (int kx = 0; kx < k; ++kx) {
-                            const int sy = y + ky - r, sx = x + kx - r;
-                            if (sy < 0 || sy > 18 || sx < 0 || sx > 18) continue;
-                            sum += double(w[((o * channels + c) * k + ky) * k + kx]) *
-                                   in[size_t(c) * kNetPoints + sy * 19 + sx];
-                        }
-                out[size_t(o) * kNetPoints + y * 19 + x] =
-                    static_cast<float>(sum > 0 ? sum : std::expm1(sum));
-            }
-    return out;
-}
 
 std::vector<float> random_values(size_t n, float scale, unsigned seed) {
     std::mt19937 generator(seed);
@@ -61,7 +41,7 @@ TEST(NetworkForward, LayersMatchDirectConvolution) {
         std::vector<float> out(size_t(c.outputs) * kNetPoints);
         conv_layer(in.data(), c.channels, c.outputs, c.k, w.data(), bias.data(), out.data(),
                    columns.data());
-        const auto expected = naive_layer(in, c.channels, c.outputs, c.k, w.data(), bias.data());
+        const auto expected = testing::direct_layer(in, c.channels, c.outputs, c.k, w.data(), bias.data());
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_NEAR(out[i], expected[i], 2e-5f * (1.0f + std::fabs(expected[i])))
                 << "channels=" << c.channels << " k=" << c.k << " index " << i;
@@ -105,7 +85,7 @@ TEST(NetworkForward, WholeNetworkMatchesDirectConvolution) {
     std::vector<float> act = input;
     for (int layer = 0; layer < kLayerCount; ++layer) {
         const LayerShape s = layer_shape(layer);
-        act = naive_layer(act, s.channels, s.outputs, s.filter_size,
+        act = testing::direct_layer(act, s.channels, s.outputs, s.filter_size,
                           layer_filters(weights.data(), layer), layer_biases(weights.data(), layer));
     }
     for (size_t i = 0; i < output.size(); ++i)

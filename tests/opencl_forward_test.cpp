@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/direct_convolution.h"
 #include "board/position.h"
 #include "network/backend.h"
 #include "network/blas/forward_pass.h"
@@ -50,27 +51,6 @@ std::vector<float> random_values(size_t n, float scale, unsigned seed) {
     return values;
 }
 
-std::vector<float> direct_layer(const std::vector<float>& in, int channels, int outputs, int k,
-                                const std::vector<float>& w, const std::vector<float>& bias) {
-    const int r = k / 2;
-    std::vector<float> out(size_t(outputs) * kNetPoints);
-    for (int o = 0; o < outputs; ++o)
-        for (int y = 0; y < 19; ++y)
-            for (int x = 0; x < 19; ++x) {
-                double sum = bias[o];
-                for (int c = 0; c < channels; ++c)
-                    for (int ky = 0; ky < k; ++ky)
-                        for (int kx = 0; kx < k; ++kx) {
-                            const int sy = y + ky - r, sx = x + kx - r;
-                            if (sy < 0 || sy > 18 || sx < 0 || sx > 18) continue;
-                            sum += double(w[((size_t(o) * channels + c) * k + ky) * k + kx]) *
-                                   in[size_t(c) * kNetPoints + sy * 19 + sx];
-                        }
-                out[size_t(o) * kNetPoints + y * 19 + x] =
-                    static_cast<float>(sum > 0 ? sum : std::expm1(sum));
-            }
-    return out;
-}
 
 // One layer through run_layer with an explicit group width g.
 std::vector<float> device_layer(OpenCLBackend& backend, const std::vector<float>& in, int channels,
@@ -110,7 +90,7 @@ TEST(OpenCLForward, LayerMatchesDirectConvolutionForEveryGroupWidth) {
         const auto in = random_values(size_t(c.channels) * kNetPoints, 1.0f, seed++);
         const auto w = random_values(size_t(c.outputs) * c.channels * c.k * c.k, 0.3f, seed++);
         const auto bias = random_values(c.outputs, 0.5f, seed++);
-        const auto expected = direct_layer(in, c.channels, c.outputs, c.k, w, bias);
+        const auto expected = testing::direct_layer(in, c.channels, c.outputs, c.k, w.data(), bias.data());
         const auto got = device_layer(*backend, in, c.channels, c.outputs, c.k, c.g, w, bias);
         for (size_t i = 0; i < expected.size(); ++i) {
             ASSERT_NEAR(got[i], expected[i], 1e-4f * (1.0f + std::fabs(expected[i])))
