@@ -10,6 +10,8 @@
 #    12 are never used: they stay unseen for measuring the network.
 # 2. training/train.py trains in RUN (default training/runs/main), resuming
 #    from its checkpoint, evaluating on the held-out games at each checkpoint.
+#    A fresh checkout starts from training/resume/checkpoint.pt (model and
+#    optimiser of the last committed run) rather than from scratch.
 # 3. training/export.py writes RUN/best.pt to data/network_weights.bin and
 #    regenerates tests/data/network_golden.txt; rebuild and commit both.
 #
@@ -29,6 +31,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j4 --target korvi_cpu
 KORVI="$(pwd)/build/korvi_cpu"
 mkdir -p "$DATA" "$RUN"
+if [ ! -f "$RUN/checkpoint.pt" ] && [ -f training/resume/checkpoint.pt ]; then
+  cp training/resume/checkpoint.pt "$RUN/checkpoint.pt"
+fi
 
 for m in $MONTHS; do echo "$m"; done | xargs -P "$JOBS" -I MM sh -c '
   set -e
