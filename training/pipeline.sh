@@ -15,15 +15,17 @@
 # 3. training/export.py writes RUN/best.pt to data/network_weights.bin and
 #    regenerates tests/data/network_golden.txt; rebuild and commit both.
 #
-# JOBS (default 4) nettune processes run at once; THREADS (default 10) torch
-# threads train.
+# JOBS (default 10) nettune processes run at once; THREADS (default 14) torch
+# threads train; LR_SCHEDULE (default the committed run's) lowers Adam's rate
+# at given sample counts, "SAMPLES:LR,...".
 set -e
 GAMES=${GAMES:-/work/shared/data/games}
 MONTHS=${MONTHS:-"01 02 03 04 05 06 07 08 09 10"}
 DATA=training/runs/data
 RUN=${RUN:-training/runs/main}
-JOBS=${JOBS:-4}
-THREADS=${THREADS:-10}
+JOBS=${JOBS:-10}
+THREADS=${THREADS:-14}
+LR_SCHEDULE=${LR_SCHEDULE-1750000:1.5e-4,1950000:5e-5}
 SAMPLES=${SAMPLES:-0}
 PYTHON=/usr/bin/python3
 
@@ -46,6 +48,7 @@ for m in $MONTHS; do echo "$m"; done | xargs -P "$JOBS" -I MM sh -c '
 ' sh "$DATA" "$GAMES" "$KORVI"
 
 cd training
+export OMP_WAIT_POLICY=PASSIVE
 $PYTHON train.py --run "../$RUN" --train "../$DATA/*.train" --test "../$DATA/*.test" \
-  --threads "$THREADS" --max-samples "$SAMPLES" | tee -a "../$RUN/train.log"
+  --threads "$THREADS" --max-samples "$SAMPLES" --lr-schedule "$LR_SCHEDULE" | tee -a "../$RUN/train.log"
 $PYTHON export.py "../$RUN/best.pt" "../$DATA/m01.test"

@@ -4,8 +4,11 @@
     /usr/bin/python3 training/train.py --run training/runs/NAME \
         --train 'training/runs/data/*.train' --test 'training/runs/data/*.test'
 
-Adam (lr 5e-4; plain SGD did not learn this network), batch 256, a random
-one of the eight board symmetries per sample. Resumes from RUN/checkpoint.pt
+Adam (lr 5e-4; plain SGD did not learn this network), batch 128 (on this
+processor a step of 128 runs about 1.7 times as many samples per second as
+one of 256), a random one of the eight board symmetries per sample.
+--lr-schedule lowers the rate at given sample counts, e.g.
+"1750000:1.5e-4,1950000:5e-5". Resumes from RUN/checkpoint.pt
 when it exists. Every --checkpoint-every samples it saves model and
 optimiser, measures loss and top-1 of the played move on the first
 --eval-positions held-out records, and when top-1 improves saves RUN/best.pt
@@ -102,6 +105,23 @@ def evaluate(net, x, t, batch=512):
     return correct / len(x), total_loss / len(x)
 
 
+def parse_schedule(text):
+    """"S1:LR1,S2:LR2" -> [(S1, LR1), (S2, LR2)] sorted by sample count."""
+    steps = []
+    for item in filter(None, (part.strip() for part in text.split(","))):
+        samples, lr = item.split(":")
+        steps.append((int(samples), float(lr)))
+    return sorted(steps)
+
+
+def rate_at(base, schedule, samples):
+    lr = base
+    for start, value in schedule:
+        if samples >= start:
+            lr = value
+    return lr
+
+
 def save_atomic(obj, path):
     tmp = path + ".tmp"
     torch.save(obj, tmp)
@@ -114,8 +134,10 @@ def main():
     ap.add_argument("--train", required=True, help="glob of training files")
     ap.add_argument("--test", required=True, help="glob of held-out files")
     ap.add_argument("--threads", type=int, default=10)
-    ap.add_argument("--batch", type=int, default=256)
+    ap.add_argument("--batch", type=int, default=128)
     ap.add_argument("--lr", type=float, default=5e-4)
+    ap.add_argument("--lr-schedule", default="",
+                    help="SAMPLES:LR,... the rate from that many samples on")
     ap.add_argument("--checkpoint-every", type=int, default=51200)
     ap.add_argument("--eval-positions", type=int, default=8192)
     ap.add_argument("--max-samples", type=int, default=0, help="stop after this many (0: never)")
@@ -138,8 +160,8 @@ def main():
         optimiser.load_state_dict(saved["optimizer"])
         state = saved["state"]
         print(f"resumed at {state['samples']} samples, best top-1 {state['best_top1']:.4f}", flush=True)
-    for group in optimiser.param_groups:
-        group["lr"] = args.lr
+    schedule = parse_schedule(args.lr_schedule)
+    current_lr = None
 
     eval_x, eval_t = load_eval_set(test_files, args.eval_positions)
     print(f"training files {len(train_files)}, held-out positions {len(eval_x)}", flush=True)
@@ -149,6 +171,12 @@ def main():
     started, window_loss, window_n = time.time(), 0.0, 0
     next_checkpoint = (state["samples"] // args.checkpoint_every + 1) * args.checkpoint_every
     while args.max_samples == 0 or state["samples"] < args.max_samples:
+        lr = rate_at(args.lr, schedule, state["samples"])
+        if lr != current_lr:
+            for group in optimiser.param_groups:
+                group["lr"] = lr
+            current_lr = lr
+            print(f"learning rate {lr:g} from {state['samples']} samples", flush=True)
         x, t = next(stream)
         logits = net(x)
         loss = loss_of(logits, t)
