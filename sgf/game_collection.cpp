@@ -1,5 +1,10 @@
 #include "sgf/game_collection.h"
 
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/checked_file.h"
 #include "sgf/sgf_error.h"
 
 #if defined(__GLIBC__)
@@ -92,7 +97,14 @@ void raise_no_game(const GameTextReader& reader) {
 
 void open_game_texts(GameTextReader& reader, const std::string& file_name) {
     reader = GameTextReader();
-    reader.file.reset(std::fopen(file_name.c_str(), "rb"));
+    // Checked first: a FIFO would block the open and a device would stream
+    // forever. Collections have no size limit; they are read a game at a time.
+    try {
+        const CheckedFile checked(file_name, std::numeric_limits<int64_t>::max());
+        reader.file.reset(std::fopen(checked.path().c_str(), "rb"));
+    } catch (const std::runtime_error& e) {
+        throw SgfError(e.what());
+    }
     if (!reader.file) throw SgfError(kSgfErrorOpening);
     reader.buffer.resize(kChunk);
     keep_freed_record_memory();

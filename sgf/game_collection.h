@@ -41,7 +41,8 @@ struct GameTextReader {
 };
 
 // Opens the file (name as given, case kept) in binary mode; raises
-// SgfError(kSgfErrorOpening) when it cannot be read.
+// SgfError(kSgfErrorOpening) when it cannot be read and
+// SgfError("not a regular file") for a folder, FIFO or device.
 void open_game_texts(GameTextReader& reader, const std::string& file_name);
 
 // Text of the next complete game; false at the end of the file. When the
