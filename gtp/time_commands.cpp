@@ -75,7 +75,9 @@ void gtp_kgs_time_settings(GtpCall& call) {
         const int32_t main_time = arg_centiseconds(call);
         const int32_t byo_time = arg_centiseconds(call);
         const int32_t periods = arg_stones(call);
-        clock_set(call.game, main_time, byo_time, 0, periods);
+        // No periods leaves the main time alone: stored as a byo-yomi time,
+        // the clock would read it as having no limit at all.
+        clock_set(call.game, main_time, periods == 0 ? 0 : byo_time, 0, periods);
     } else {
         throw GtpError(kSyntaxError);
     }

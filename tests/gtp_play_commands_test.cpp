@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "board/board.h"
+#include "board/clock.h"
 #include "board/game.h"
 #include "board/options.h"
 #include "board/playout.h"
@@ -262,6 +263,23 @@ TEST_F(PlayCommands, TimeCommandsSetCentiseconds) {
     EXPECT_EQ(c.main_time, before.main_time);
     EXPECT_EQ(c.byo_time, before.byo_time);
     EXPECT_EQ(c.remaining[kBlack], before.remaining[kBlack]);
+}
+
+// Byo-yomi with no periods is no byo-yomi at all: the main time is all the
+// player has, so the budget must come from it, never the no-limit budget of
+// a byo-yomi time without stones or periods.
+TEST_F(PlayCommands, ByoyomiWithoutPeriodsIsAbsoluteTime) {
+    ok_text("kgs-time_settings byoyomi 60 30 0");
+    const Clock& c = game.clock;
+    EXPECT_EQ(c.main_time, 6000);
+    EXPECT_EQ(c.byo_time, 0);
+    EXPECT_EQ(c.byo_periods, 0);
+    EXPECT_EQ(clock_budget(game, kBlack), (6000 - kClockLag) / (9 * 9 / 5));
+
+    // With periods the byo-yomi time stays.
+    ok_text("kgs-time_settings byoyomi 60 30 1");
+    EXPECT_EQ(c.byo_time, 3000);
+    EXPECT_EQ(c.byo_periods, 1);
 }
 
 TEST_F(PlayCommands, ExtremeClocksStillGiveAMove) {
