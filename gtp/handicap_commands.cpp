@@ -124,12 +124,16 @@ void gtp_set_free_handicap(GtpCall& call) {
     Game& game = call.game;
     require_empty_board(game);
     // Every vertex is tried on a copy first: one that is off the board,
-    // occupied or named twice (occupied by then) refuses the whole list.
+    // occupied or named twice (occupied by then) refuses the whole list, and
+    // so does one that takes the last liberty of its own string (with black
+    // stones only nothing is captured, so the string itself would go).
     Game next = game;
     std::string vertex;
     int placed = 0;
     while (call.args >> vertex) {
-        if (!game_play_text(next, "black", vertex)) throw GtpError("illegal move");
+        if (!game_play_text(next, "black", vertex) || next.square[next.last_move] != kBlack) {
+            throw GtpError("illegal move");
+        }
         ++placed;
     }
     next.handicap += placed;

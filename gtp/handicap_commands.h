@@ -18,8 +18,8 @@ void gtp_fixed_handicap(GtpCall& call);
 // the handicap stones become the start of the history.
 void gtp_place_free_handicap(GtpCall& call);
 // set_free_handicap V1 V2 ...: black stones on the given points, each on the
-// board, empty and named once; the list is checked whole before any stone
-// is placed.
+// board, empty, named once and not filling the last liberty of its string; the
+// list is checked whole before any stone is placed.
 void gtp_set_free_handicap(GtpCall& call);
 
 }  // namespace korvi

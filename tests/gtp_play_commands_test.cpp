@@ -225,6 +225,29 @@ TEST_F(PlayCommands, HandicapCounts) {
     EXPECT_EQ(game.move_number, 0u);
 }
 
+// A stone that fills the last liberty of its own string would be played as
+// a suicide and take the string off the board, and the reply would list
+// fewer stones than the handicap count it set.
+TEST_F(PlayCommands, SetFreeHandicapRefusesAStoneWithoutLiberties) {
+    struct Case {
+        int size;
+        const char* vertices;
+    };
+    for (const Case c : {Case{2, "a1 a2 b1 b2"}, Case{3, "a1 a2 a3 b1 b3 c1 c2 c3 b2"},
+                         Case{3, "b2 a1 a2 a3 b1 b3 c1 c2 c3"}}) {
+        SCOPED_TRACE(c.vertices);
+        init_game(game, c.size);
+        EXPECT_EQ(run(std::string("set_free_handicap ") + c.vertices).out, "? illegal move\n\n");
+        EXPECT_EQ(count_stones(game, kBlack), 0);
+        EXPECT_EQ(game.handicap, 0);
+        EXPECT_EQ(game.move_number, 0u);
+    }
+    // Every stone but the last point keeps a liberty.
+    init_game(game, 2);
+    EXPECT_EQ(ok_text("set_free_handicap a1 a2 b1"), "a1 a2 b1");
+    EXPECT_EQ(game.handicap, 3);
+}
+
 TEST_F(PlayCommands, TimeCommandsSetCentiseconds) {
     ok_text("time_settings 300 30 10");
     const Clock& c = game.clock;
