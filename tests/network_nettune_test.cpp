@@ -193,5 +193,31 @@ TEST(Nettune, UnwritableOutputFailsWithItsName) {
     }
 }
 
+// Two writers on one name would share their bucket files and the second
+// rename would replace the first file; an output on an input collection
+// would replace the games themselves. Both are refused before any work.
+TEST(Nettune, OutputsThatNameTheSameFileAreRefused) {
+    const std::string collection = game_text({72, 288, 60, 300}) + "\n";
+    const std::string sgf = sgf_test::write_temp_file(collection);
+    const std::string out = sgf + ".out";
+    std::filesystem::remove(out);
+    const std::string dotted = (std::filesystem::path(sgf).parent_path() / "." /
+                                std::filesystem::path(sgf).filename()).string();
+    struct Case {
+        std::string training, testing;
+    };
+    for (const Case& c : {Case{out, out}, Case{sgf, out}, Case{out, dotted}}) {
+        SCOPED_TRACE(c.training + " " + c.testing);
+        ::testing::internal::CaptureStderr();
+        EXPECT_THROW(gather_training_data({sgf}, c.training, c.testing), std::runtime_error);
+        ::testing::internal::GetCapturedStderr();
+        std::ifstream in(sgf, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                  collection);
+        EXPECT_FALSE(std::filesystem::exists(out));
+        EXPECT_FALSE(std::filesystem::exists(out + ".bucket000"));
+    }
+}
+
 }  // namespace
 }  // namespace korvi

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include "board/log.h"
@@ -30,6 +31,32 @@ int point_index(const Board& board, int vertex) {
 void write_all(std::FILE* f, const void* data, size_t bytes, const std::string& name) {
     if (bytes && std::fwrite(data, 1, bytes, f) != bytes)
         throw std::runtime_error("Error writing " + name);
+}
+
+// Names that reach one file: an existing file through any link or spelling,
+// else the same normalised path.
+bool same_file(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    const std::filesystem::path ca = std::filesystem::weakly_canonical(a, ec);
+    if (ec) return a == b;
+    const std::filesystem::path cb = std::filesystem::weakly_canonical(b, ec);
+    if (ec) return a == b;
+    return ca == cb;
+}
+
+// Two writers on one name would share their buckets and the second rename
+// would replace the first file; an output on an input replaces its games.
+void check_output_names(const std::vector<std::string>& files, const std::string& training_path,
+                        const std::string& testing_path) {
+    if (same_file(training_path, testing_path)) {
+        throw std::runtime_error("training and testing files must differ");
+    }
+    for (const std::string& file : files) {
+        for (const std::string* out : {&training_path, &testing_path}) {
+            if (same_file(file, *out)) throw std::runtime_error("output " + *out + " is an input file");
+        }
+    }
 }
 
 }  // namespace
@@ -174,6 +201,7 @@ int64_t ShuffledRecordWriter::finish() {
 NettuneSummary gather_training_data(const std::vector<std::string>& files,
                                     const std::string& training_path,
                                     const std::string& testing_path) {
+    check_output_names(files, training_path, testing_path);
     // Open every collection first, so a bad name fails before any work.
     std::vector<GameTextReader> readers(files.size());
     for (size_t i = 0; i < files.size(); ++i) {

@@ -81,7 +81,8 @@ struct NettuneSummary {
 // nettune over several collections: the progress lines on standard error,
 // "Shuffling training data..." and the two count lines on standard output.
 // A game that fails to read is used as far as it was read. A file that cannot
-// be opened raises SgfError (nothing is written then).
+// be opened raises SgfError, and output names that reach one file (each
+// other or an input) raise std::runtime_error; nothing is written then.
 NettuneSummary gather_training_data(const std::vector<std::string>& files,
                                     const std::string& training_path,
                                     const std::string& testing_path);
