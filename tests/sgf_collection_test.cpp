@@ -1,7 +1,6 @@
 // Collections: counting, picking and splitting the games of a file.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -157,19 +156,13 @@ TEST(SgfCollection, StreamingReaderAcrossChunkBorders) {
     EXPECT_TRUE(reader.unclosed_at_end);
 }
 
-// A name that is not a regular file is refused before anything is read: a
-// FIFO would block the command loop on its open and a device such as
-// /dev/zero would be scanned forever; a folder must not read as an empty
-// collection that a tool then reports as done.
-TEST(SgfCollection, NonRegularFilesAreRefusedBeforeReading) {
+// A folder must not read as an empty collection that a tool then reports
+// as done (FIFOs and devices: sgf_collection_devices_test.cpp).
+TEST(SgfCollection, AFolderIsRefusedBeforeReading) {
     const std::string folder = sgf_test::scratch_folder();
-    const std::string fifo = folder + "fifo.sgf";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& name : {folder, fifo, std::string("/dev/zero")}) {
-        EXPECT_EQ(error_of(do_tally, name), "not a regular file") << name;
-        EXPECT_EQ(error_of(do_read, name), "not a regular file") << name;
-        EXPECT_EQ(error_of(do_split, name), "not a regular file") << name;
-    }
+    EXPECT_EQ(error_of(do_tally, folder), "not a regular file");
+    EXPECT_EQ(error_of(do_read, folder), "not a regular file");
+    EXPECT_EQ(error_of(do_split, folder), "not a regular file");
 }
 
 }  // namespace
