@@ -3,6 +3,7 @@
 
 #include "platform/stdin_device.h"
 
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -47,9 +48,13 @@ struct Win32Console final : ConsoleCalls {
 }  // namespace
 
 bool stdin_device_read(std::string& bytes) {
+    // Binary mode: in text mode the C runtime takes byte 26 from a pipe or a
+    // file for the end of input, so one stray byte would end the program.
+    // The CR of a CR LF stays in the line; the GTP line clean-up drops it.
+    static const bool binary = ::_setmode(0, _O_BINARY) != -1;
+    (void)binary;
     char chunk[4096];
     for (;;) {
-        // Text mode: a console's or a pipe's CR LF arrives as LF.
         const int n = ::_read(0, chunk, sizeof chunk);
         if (n > 0) {
             bytes.append(chunk, static_cast<size_t>(n));
