@@ -86,6 +86,9 @@ struct Pending {
 }  // namespace
 
 void apply_node_properties(GameRecordNode& node) {
+    // A Go record that names no size is 19x19 (the blank node's board is the
+    // largest, to hold any SZ that follows).
+    if (!first_property_value(node, "SZ")) init_position(node.position, kDefaultRecordSize, 7.5f);
     apply_own_properties(node);
     std::vector<Pending> stack{{&node, 0}};
     while (!stack.empty()) {

@@ -24,7 +24,11 @@
 
 namespace korvi {
 
-// Applies node's properties to its position, then computes every child's
+// Board size of a record whose root has no SZ.
+constexpr int kDefaultRecordSize = 19;
+
+// Applies node's properties to its position (a root without SZ starts from
+// an empty board of kDefaultRecordSize), then computes every child's
 // position, depth first, without recursion.
 void apply_node_properties(GameRecordNode& node);
 

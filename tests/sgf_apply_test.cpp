@@ -187,6 +187,24 @@ TEST(SgfApply, VariationsStartFromTheirParent) {
     EXPECT_EQ(b.children[1].children[0].position.move_number, 3u);
 }
 
+// A Go record without SZ is 19x19: read on the largest board, its points
+// would land six rows off and its moves would make another game.
+TEST(SgfApply, ARootWithoutSizeIsNineteen) {
+    for (const char* text : {"GM[1];B[dp];W[pd]", ";B[dp];W[pd]", "AB[dd];W[pp]"}) {
+        SCOPED_TRACE(text);
+        GameRecordNode root;
+        load_game_text(root, text);
+        EXPECT_EQ(root.position.board_size, 19);
+        EXPECT_FLOAT_EQ(root.position.komi, 7.5f);
+    }
+    GameRecordNode root;
+    load_game_text(root, "KM[0.5];B[dp];W[pd]");
+    EXPECT_FLOAT_EQ(root.position.komi, 0.5f);
+    const GameRecordNode& white = root.children[0].children[0];
+    EXPECT_EQ(white.position.square[at(19, 3, 3)], kBlack);
+    EXPECT_EQ(white.position.square[at(19, 15, 15)], kWhite);
+}
+
 TEST(SgfApply, SizeBelowTheRootStartsAgain) {
     GameRecordNode root;
     load_game_text(root, "SZ[19];B[pd];W[dp]SZ[9];B[ee]");
