@@ -164,6 +164,32 @@ TEST(Genesplit, ReaderFailuresEndTheCommand) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "? Error opening file\n\n? syntax not understood\n\n");
 }
 
+// A file that holds no complete game was not split: it fails with the
+// reader's reason, as every other collection tool does, not as a success
+// with nothing written.
+TEST(Genesplit, AFileWithoutACompleteGameFails) {
+    const std::string dir = sgf_test::scratch_folder();
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* error;
+    };
+    for (const Case& c : {Case{"empty.sgf", "", kSgfErrorNoGame},
+                          Case{"prose.sgf", "no record here", kSgfErrorNoGame},
+                          Case{"cut.sgf", "(;SZ[9];B[ee];W[cc]", kSgfErrorIncomplete}}) {
+        SCOPED_TRACE(c.name);
+        write_file(dir + c.name, c.text);
+        ::testing::internal::CaptureStderr();
+        try {
+            genesplit_run(dir + c.name, dir);
+            ADD_FAILURE() << "no failure";
+        } catch (const SgfError& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+        ::testing::internal::GetCapturedStderr();
+    }
+}
+
 TEST(Genesplit, SearchJudgesARealPosition) {
     const int threads = option_threads;
     const int playouts = option_playouts;

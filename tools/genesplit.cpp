@@ -80,10 +80,11 @@ float search_winrate(Game& game) {
 void genesplit_run(const std::string& file_name, const std::string& directory, const PositionJudge& judge) {
     const int games = tally_file_games(file_name);
     log_printf("Total games in file: %d\n", games);
-    if (games == 0) return;
     GameTextReader reader;
     open_game_texts(reader, file_name);
     std::string text;
+    // No complete game: the reader's first call raises why (none, or cut off).
+    if (games == 0) next_game_text(reader, text);
     for (int i = 0; i < games && next_game_text(reader, text); ++i) {
         Game game;
         unsigned main_line = 0;

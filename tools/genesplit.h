@@ -38,8 +38,9 @@ float search_winrate(Game& game);
 using PositionJudge = std::function<float(Game& game)>;
 
 // Runs over the collection, writing into `directory` ("" or ending in '/').
-// Raises the reader's failure (a file that cannot be opened, a game that
-// does not load) with the game's number; files already written stay.
+// Raises the reader's failure (a file that cannot be opened or holds no
+// complete game, a game that does not load, with the game's number); files
+// already written stay.
 void genesplit_run(const std::string& file_name, const std::string& directory = "",
                    const PositionJudge& judge = search_winrate);
 
