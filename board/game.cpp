@@ -156,8 +156,9 @@ bool game_place_handicap(Game& game, int n) {
         game_play(game, kBlack, vertex_at(game, points[i].x, points[i].y));
     }
     game.to_move = kWhite;
-    game_anchor_history(game);
+    // Before the anchor: the start position that undo returns to keeps it.
     game.handicap = n;
+    game_anchor_history(game);
     return true;
 }
 

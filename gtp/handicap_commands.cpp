@@ -114,8 +114,8 @@ void gtp_place_free_handicap(GtpCall& call) {
     for (; placed < n; ++placed) place_searched_stone(next);
 
     next.to_move = kWhite;
-    game_anchor_history(next);
     next.handicap = n;
+    game_anchor_history(next);
     game = std::move(next);
     gtp_ok(call, occupied_list_text(game));
 }

@@ -14,6 +14,7 @@
 #include "board/game.h"
 #include "board/options.h"
 #include "board/playout.h"
+#include "board/scoring.h"
 #include "gtp/gtp_dispatch.h"
 #include "search/ponder.h"
 #include "search/transposition_table.h"
@@ -205,6 +206,32 @@ TEST_F(PlayCommands, PlaceFreeHandicapPlacesExactlyTheCount) {
         EXPECT_EQ(game.to_move, kWhite);
         EXPECT_EQ(game.move_number, 0u);
         EXPECT_EQ(game.history.size(), 1u);
+    }
+}
+
+// The handicap is part of the start position that undo returns to: the
+// score's compensation must not fall away after a move and its undo.
+TEST_F(PlayCommands, HandicapSurvivesUndoToTheStart) {
+    struct Case {
+        int size;
+        const char* command;
+        int count;
+    };
+    for (const Case c : {Case{9, "fixed_handicap 2", 2}, Case{19, "fixed_handicap 9", 9},
+                         Case{19, "place_free_handicap 12", 12}, Case{8, "place_free_handicap 5", 5}}) {
+        SCOPED_TRACE(c.command);
+        init_game(game, c.size);
+        ok_text(c.command);
+        ASSERT_EQ(game.handicap, c.count);
+        const float score = count_simple_area(game, game.komi + static_cast<float>(game.handicap));
+        int empty = 0;
+        for (int v = 0; v < game.vertex_count && !empty; ++v)
+            if (game.square[v] == kEmpty) empty = v;
+        game_play(game, kWhite, empty);
+        ok_text("undo");
+        EXPECT_EQ(game.handicap, c.count);
+        EXPECT_EQ(game.history[0].handicap, c.count);
+        EXPECT_EQ(count_simple_area(game, game.komi + static_cast<float>(game.handicap)), score);
     }
 }
 
