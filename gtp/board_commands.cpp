@@ -20,7 +20,11 @@ void gtp_clear_board(GtpCall& call) {
 }
 
 void gtp_komi(GtpCall& call) {
-    call.game.komi = arg_float(call);
+    const float komi = arg_float(call);
+    // The whole history: undo copies an entry back, and must not bring back
+    // the komi the game had before this command.
+    call.game.komi = komi;
+    for (Position& entry : call.game.history) entry.komi = komi;
     gtp_ok(call);
 }
 

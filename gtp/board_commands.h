@@ -8,6 +8,7 @@ struct GtpCall;
 
 void gtp_boardsize(GtpCall& call);
 void gtp_clear_board(GtpCall& call);
+// komi K: the komi of the current position and of every history entry.
 void gtp_komi(GtpCall& call);
 void gtp_play(GtpCall& call);
 void gtp_undo(GtpCall& call);

@@ -235,6 +235,25 @@ TEST_F(PlayCommands, HandicapSurvivesUndoToTheStart) {
     }
 }
 
+// Komi belongs to the game, not to one position: a controller sets it after
+// clear_board, and an undo back to the start must not bring the old komi back.
+TEST_F(PlayCommands, KomiSurvivesUndo) {
+    ok_text("komi 0.5");
+    ok_text("play b e5");
+    ok_text("undo");
+    EXPECT_FLOAT_EQ(game.komi, 0.5f);
+    EXPECT_EQ(ok_text("mc_score"), "W+0.5");
+
+    ok_text("play b e5");
+    ok_text("play w c3");
+    ok_text("komi -3");
+    ok_text("undo");
+    ok_text("undo");
+    EXPECT_FLOAT_EQ(game.komi, -3.0f);
+    ok_text("play b e5");
+    for (const Position& entry : game.history) EXPECT_FLOAT_EQ(entry.komi, -3.0f);
+}
+
 TEST_F(PlayCommands, HandicapCounts) {
     ok_text("fixed_handicap 4");
     EXPECT_EQ(game.handicap, 4);
