@@ -127,16 +127,17 @@ void gtp_set_free_handicap(GtpCall& call) {
     // occupied or named twice (occupied by then) refuses the whole list, and
     // so does one that takes the last liberty of its own string (with black
     // stones only nothing is captured, so the string itself would go).
+    // Each stone's history entry counts the stones so far, so that undo takes
+    // a stone and its count back together.
     Game next = game;
     std::string vertex;
-    int placed = 0;
     while (call.args >> vertex) {
         if (!game_play_text(next, "black", vertex) || next.square[next.last_move] != kBlack) {
             throw GtpError("illegal move");
         }
-        ++placed;
+        ++next.handicap;
+        next.history.back().handicap = next.handicap;
     }
-    next.handicap += placed;
     game = std::move(next);
     gtp_ok(call, occupied_list_text(game));
 }

@@ -233,6 +233,17 @@ TEST_F(PlayCommands, HandicapSurvivesUndoToTheStart) {
         EXPECT_EQ(game.history[0].handicap, c.count);
         EXPECT_EQ(count_simple_area(game, game.komi + static_cast<float>(game.handicap)), score);
     }
+
+    // Free stones are moves: undo takes them back one at a time, and the
+    // count with them, never the count alone.
+    init_game(game, 9);
+    ok_text("set_free_handicap c3 g7");
+    ok_text("play w e5");
+    ok_text("undo");
+    EXPECT_EQ(game.handicap, 2);
+    ok_text("undo");
+    EXPECT_EQ(game.handicap, 1);
+    EXPECT_EQ(count_stones(game, kBlack), 1);
 }
 
 // Komi belongs to the game, not to one position: a controller sets it after
