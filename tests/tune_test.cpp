@@ -239,6 +239,29 @@ TEST(Tune, CollectionWithoutSamplesStopsWithAMessage) {
     fs::remove(input);
 }
 
+// A small collection reaches a fixed point within a few passes; passes
+// after it would write the same weights to a new file each, thousands a
+// second, for as long as the disk lasts.
+TEST(Tune, StopsOnceAPassChangesNoWeight) {
+    const std::string input =
+        sgf_test::write_temp_file("(;GM[1]SZ[19];B[pd];W[dp];B[pp];W[dd];B[qf];W[nc])\n");
+    in_temp_dir("korvi_tune_fixed_point", [&](const fs::path& dir) {
+        random_instance() = taus88_from_seed(7);  // which positions are sampled
+        testing::internal::CaptureStderr();
+        tune_run(input);
+        const std::string log = testing::internal::GetCapturedStderr();
+        const size_t at = log.find(" changed no weight, done\n");
+        ASSERT_NE(at, std::string::npos) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+        const size_t from = log.rfind("tune: pass ", at);
+        const int last = std::stoi(log.substr(from + 11, at - from - 11));
+        ASSERT_GE(last, 2);
+        EXPECT_EQ(file_lines((dir / tune_weights_file_name(last)).string()),
+                  file_lines((dir / tune_weights_file_name(last - 1)).string()));
+        EXPECT_FALSE(fs::exists(dir / tune_weights_file_name(last + 1)));
+    });
+    fs::remove(input);
+}
+
 GameRecordNode load(const std::string& text, bool& complete) {
     GameRecordNode root;
     complete = true;

@@ -322,9 +322,17 @@ void tune_run(const std::string& file_name, int pass_limit) {
     PatternWeights weights;
     TuneFit fit = tune_start(samples, good, weights);
     for (int pass = 1; pass_limit <= 0 || pass <= pass_limit; ++pass) {
+        const PatternWeights before = weights;
         tune_pass(samples, fit, weights, pass);
         const std::string path = tune_weights_file_name(pass);
         if (!tune_write_weights(path, weights, good)) log_printf("tune: cannot write %s\n", path.c_str());
+        // A fixed point: every later pass would write this same file again,
+        // as fast as a small collection allows, until the disk is full.
+        if (weights.feature_weights == before.feature_weights &&
+            weights.pattern_weights == before.pattern_weights) {
+            log_printf("tune: pass %d changed no weight, done\n", pass);
+            return;
+        }
     }
 }
 
