@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Top-1 move prediction of a checkpoint or an exported weights file on
 records the trainer never saw, as the engine would predict: one pass
-(symmetry 0) and the mean of the eight symmetries' probabilities (mode 2).
+(symmetry 0) and the mean of the eight symmetries' probabilities (mode 2),
+and top-5 of that mean.
 
     /usr/bin/python3 training/evaluate.py WEIGHTS_OR_CHECKPOINT RECORDS [--positions N]
 
@@ -37,7 +38,7 @@ def main():
     net.eval()
 
     planes, moves = records.decode(records.open_records(args.records)[:args.positions])
-    one, eight, n = 0, 0, len(planes)
+    one, eight, five, n = 0, 0, 0, len(planes)
     with torch.no_grad():
         for b in range(0, n, 256):
             p = planes[b:b + 256]
@@ -54,7 +55,9 @@ def main():
                     one += (board.argmax(dim=1) == target).sum().item()
                 mean = mean + board
             eight += (mean.argmax(dim=1) == target).sum().item()
-    print(f"{n} positions: top-1 one pass {one / n:.4f}, eight symmetries {eight / n:.4f}")
+            five += (mean.topk(5, dim=1).indices == target[:, None]).any(dim=1).sum().item()
+    print(f"{n} positions: top-1 one pass {one / n:.4f}, eight symmetries {eight / n:.4f}, "
+          f"top-5 eight symmetries {five / n:.4f}")
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@ Adam (lr 5e-4; plain SGD did not learn this network), batch 128 (on this
 processor a step of 128 runs about 1.7 times as many samples per second as
 one of 256), a random one of the eight board symmetries per sample.
 --lr-schedule lowers the rate at given sample counts, e.g.
-"1750000:1.5e-4,1950000:5e-5". Resumes from RUN/checkpoint.pt
+"1400000:2.5e-4,1700000:1.2e-4". Resumes from RUN/checkpoint.pt
 when it exists. Every --checkpoint-every samples it saves model and
 optimiser, measures loss and top-1 of the played move on the first
 --eval-positions held-out records, and when top-1 improves saves RUN/best.pt
