@@ -11,7 +11,8 @@
 # 2. training/train.py trains in RUN (default training/runs/main), resuming
 #    from its checkpoint, evaluating on the held-out games at each checkpoint.
 #    A fresh checkout starts from training/resume/checkpoint.pt (model and
-#    optimiser of the last committed run) rather than from scratch.
+#    optimiser of the last committed run) rather than from scratch; FRESH=1
+#    starts from random weights instead.
 # 3. training/export.py writes RUN/best.pt to data/network_weights.bin and
 #    regenerates tests/data/network_golden.txt; rebuild and commit both.
 #
@@ -25,7 +26,7 @@ DATA=training/runs/data
 RUN=${RUN:-training/runs/main}
 JOBS=${JOBS:-10}
 THREADS=${THREADS:-14}
-LR_SCHEDULE=${LR_SCHEDULE-1400000:2.5e-4,1700000:1.2e-4,1900000:5e-5}
+LR_SCHEDULE=${LR_SCHEDULE-1400000:2.5e-4,1700000:1.2e-4,1840000:5e-5}
 SAMPLES=${SAMPLES:-0}
 PYTHON=/usr/bin/python3
 
@@ -33,7 +34,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j4 --target korvi_cpu
 KORVI="$(pwd)/build/korvi_cpu"
 mkdir -p "$DATA" "$RUN"
-if [ ! -f "$RUN/checkpoint.pt" ] && [ -f training/resume/checkpoint.pt ]; then
+if [ -z "$FRESH" ] && [ ! -f "$RUN/checkpoint.pt" ] && [ -f training/resume/checkpoint.pt ]; then
   cp training/resume/checkpoint.pt "$RUN/checkpoint.pt"
 fi
 
