@@ -12,7 +12,7 @@
 #    from its checkpoint, evaluating on the held-out games at each checkpoint.
 #    A fresh checkout starts from training/resume/checkpoint.pt (model and
 #    optimiser of the last committed run) rather than from scratch; FRESH=1
-#    starts from random weights instead.
+#    leaves it out, so a RUN without a checkpoint starts from random weights.
 # 3. training/export.py writes RUN/best.pt to data/network_weights.bin and
 #    regenerates tests/data/network_golden.txt; rebuild and commit both.
 #
