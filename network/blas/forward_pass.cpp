@@ -148,8 +148,8 @@ void conv_layer(const float* in, int channels, int outputs, int k, const float* 
                 const float* biases, float* out, float* columns) {
     const int depth = channels * k * k;
     im2col(in, channels, k, columns);
-    blas_library().sgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, outputs, P, depth, 1.0f, filters,
-                depth, columns, P, 0.0f, out, P);
+    blas_library().sgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, outputs, P, depth, 1.0f,
+                         filters, depth, columns, P, 0.0f, out, P);
     for (int o = 0; o < outputs; ++o) bias_elu(out + size_t(o) * P, P, biases[o]);
 }
 
