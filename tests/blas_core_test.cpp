@@ -5,6 +5,11 @@
 
 #include "network/blas/blas_core.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -187,6 +192,59 @@ TEST(BlasCore, StartUpAsAChildProcessSeesIt) {
             EXPECT_EQ(report["OPENBLAS_CORETYPE"], "(unset)");
         }
     }
+}
+
+int thread_count(pid_t pid) {
+    DIR* tasks = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
+    if (tasks == nullptr) return -1;
+    int count = 0;
+    while (const dirent* entry = readdir(tasks))
+        if (entry->d_name[0] != '.') ++count;
+    closedir(tasks);
+    return count;
+}
+
+TEST(BlasCore, ProgramWaitsForCommandsOnItsOneThread) {
+    // korvi_cpu after its first reply, idle between commands: the library's
+    // pool of threads (one per core) was never started.
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        close(in[1]);
+        close(out[0]);
+        execl(KORVI_CPU_BINARY, KORVI_CPU_BINARY, "--gtp", "--noponder", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    const std::string name = "name\n";
+    ASSERT_EQ(write(in[1], name.data(), name.size()), ssize_t(name.size()));
+    std::string reply;
+    char buffer[256];
+    while (reply.find("\n\n") == std::string::npos) {
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        reply.append(buffer, size_t(n));
+    }
+    EXPECT_EQ(reply, "= Korvi\n\n");
+    EXPECT_EQ(thread_count(pid), 1);
+    const std::string quit = "quit\n";
+    EXPECT_EQ(write(in[1], quit.data(), quit.size()), ssize_t(quit.size()));
+    close(in[1]);
+    // Read the last reply to the end, so that writing it cannot fail.
+    while (read(out[0], buffer, sizeof buffer) > 0) {
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
