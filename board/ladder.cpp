@@ -7,8 +7,6 @@ namespace {
 
 constexpr int kMaxDepth = 5;
 
-int empty_neighbours(const Board& b, int v) { return (b.neighbour_counts[v] >> 8) & 7; }
-
 // Smallest liberty count among strings of `colour` next to v; 100 when none.
 int min_neighbour_liberties(const Board& b, int v, int colour) {
     int least = 100;
