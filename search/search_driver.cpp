@@ -272,9 +272,6 @@ int search_move(TreeSearch& search, int colour, int flags) {
     // 11. Nothing to choose from.
     if (!root.first_child.load(std::memory_order_acquire)) return kPass;
 
-    // 12. Clock charge.
-    clock_charge(game.clock, colour, static_cast<int32_t>(centiseconds_since(move_start)));
-
     // 13. Report.
     log_printf("\n");
     print_root_stats(search, game, root);
@@ -284,10 +281,6 @@ int search_move(TreeSearch& search, int colour, int flags) {
         log_printf("\n%d visits, %d nodes, %d vps\n\n", visits_of(root),
                    search.node_count.load(), static_cast<int>(vps));
     }
-    log_printf("Time: budget %d cs, search stopped at %d cs, root priors: %s (%d network passes)\n\n",
-               static_cast<int>(budget), static_cast<int>(stopped_us / 10000),
-               plan.root_passes > 0 ? "network" : "features", plan.root_passes);
-
     // 14. Choice with the pass and resign rules.
     order_children(root, colour);
     MoveChoiceContext ctx;
@@ -297,7 +290,16 @@ int search_move(TreeSearch& search, int colour, int flags) {
     ctx.board_size = game.board_size;
     ctx.move_number = game.move_number;
     ctx.score = [&game]() { return score_after_dead_removal(game); };
-    return choose_final_move(root, ctx, search.best_winrate);
+    const int result = choose_final_move(root, ctx, search.best_winrate);
+
+    // 15. Clock charge, with everything the move did counted.
+    const int64_t used_us = microseconds_since(move_start);
+    clock_charge(game.clock, colour, static_cast<int32_t>(used_us / 10000));
+    log_printf("Time: budget %d cs, search stopped at %d cs, move done at %d cs, root priors: %s (%d network passes)\n\n",
+               static_cast<int>(budget), static_cast<int>(stopped_us / 10000),
+               static_cast<int>(used_us / 10000), plan.root_passes > 0 ? "network" : "features",
+               plan.root_passes);
+    return result;
 }
 
 }  // namespace korvi
