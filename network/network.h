@@ -71,4 +71,9 @@ std::vector<ScoredMove> evaluate_position(NeuralNetwork& net, const PlayoutPosit
 std::vector<ScoredMove> evaluate_symmetries(NeuralNetwork& net, const PlayoutPosition& position,
                                             int count);
 
+// Wall time of one pass of evaluate_position or evaluate_symmetries lately,
+// smoothed over the passes of all threads (microseconds; 0 before the
+// first). It follows the machine's load: the search plans its time by it.
+int64_t network_pass_recent_us();
+
 }  // namespace korvi

@@ -15,15 +15,19 @@ std::atomic<int64_t> pass_estimate_us{0};
 
 }  // namespace
 
+int64_t search_stop_us(int64_t budget_us, bool network, int64_t pass_us, int64_t wind_down_us) {
+    const int64_t tail = wind_down_us + (network ? pass_us * 3 / 2 : 0);
+    return std::max<int64_t>(budget_us - tail, 0);
+}
+
 MoveTimePlan plan_move_time(int64_t budget_us, bool network, int64_t pass_us,
                             int64_t wind_down_us) {
     if (network && pass_us > 0) {
-        const int64_t tail = wind_down_us + pass_us * 3 / 2;
-        const int64_t room = budget_us - tail;
+        const int64_t room = budget_us - wind_down_us - pass_us * 3 / 2;
         const int64_t passes = room > 0 ? std::min<int64_t>(kMostRootPasses, room / 2 / pass_us) : 0;
         if (passes >= 1) return {static_cast<int>(passes), room};
     }
-    return {0, std::max<int64_t>(budget_us - wind_down_us, 0)};
+    return {0, search_stop_us(budget_us, false, pass_us, wind_down_us)};
 }
 
 int64_t network_pass_estimate_us() {

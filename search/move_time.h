@@ -29,6 +29,9 @@ constexpr int64_t kUnmeasuredPassUs = 100000;
 // first simulation.
 MoveTimePlan plan_move_time(int64_t budget_us, bool network, int64_t pass_us,
                             int64_t wind_down_us);
+// The stop of plan_move_time alone; the loop asks it again as the cost of a
+// pass changes with the machine's load during the search.
+int64_t search_stop_us(int64_t budget_us, bool network, int64_t pass_us, int64_t wind_down_us);
 
 // Process-wide estimate of one network pass on this machine under its
 // current load, from the root evaluations timed so far: a slower measurement

@@ -1,5 +1,6 @@
 #include "search/search_driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -215,8 +216,10 @@ int search_move(TreeSearch& search, int colour, int flags) {
     //    stops. After a pass the final choice may score the board (four times
     //    the estimate's playouts), kept inside the budget with a margin.
     const int64_t wind_down = kWindDownUs + (game.last_move == kPass ? mc_us * 6 : 0);
-    const MoveTimePlan plan =
-        plan_move_time(budget * 10000, search.use_network, network_pass_estimate_us(), wind_down);
+    const auto pass_estimate = [] {
+        return std::max(network_pass_estimate_us(), network_pass_recent_us());
+    };
+    const MoveTimePlan plan = plan_move_time(budget * 10000, search.use_network, pass_estimate(), wind_down);
     // Not even one pass fits: the whole search goes without the network.
     if (plan.root_passes == 0 && search.use_network) {
         search.use_network = false;
@@ -252,6 +255,11 @@ int search_move(TreeSearch& search, int colour, int flags) {
                     last_status = c;
                 }
                 if (c_us >= plan.stop_us) break;
+                // Passes slow down when the machine gets busy: keep room for one.
+                if (search.use_network &&
+                    c_us >= search_stop_us(budget * 10000, true, pass_estimate(), wind_down)) {
+                    break;
+                }
                 if (n >= search.playout_limit) break;
                 ++n;
                 if (n % 128 == 0 && c > budget / 2 && root.first_child.load(std::memory_order_acquire) &&

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "board/clock.h"
@@ -106,22 +107,31 @@ protected:
     bool saved_nets = true;
 };
 
+// What the driver must report for a budget, from the pass estimate it will
+// see: the recorded one, or the passes timed lately when they were slower.
+std::string expected_root(int32_t budget_cs) {
+    const int64_t pass = std::max(network_pass_estimate_us(), network_pass_recent_us());
+    const int passes = plan_move_time(budget_cs * int64_t{10000}, true, pass, kWindDownUs).root_passes;
+    return passes > 0 ? "root priors: network (" + std::to_string(passes) + " network passes)"
+                      : std::string("root priors: features (0 network passes)");
+}
+
 // The faults behind these: every 19x19 move evaluated the root eight times
 // before it looked at its budget, so short moves overran their clocks.
 TEST_F(MoveTimeSearch, ShortBudgetsTakeFewerRootPasses) {
     option_playouts = 1;
-    // Absolute time, (1784 - 200) / 72 = 22 cs; a measured pass of 20 ms.
+    // Absolute time, (1784 - 200) / 72 = 22 cs, with passes of 20 ms: room
+    // for 4 of them at the root (fewer when the machine is slower now).
     clock_set(game, 1784, 0, 0, 0);
     ASSERT_EQ(clock_budget(game, kBlack), 22);
     reset_network_pass_estimate();
     record_network_passes(1, 20000);
-    EXPECT_NE(search_time_line(kBlack).find("budget 22 cs"), std::string::npos);
-    // A pass took 20 ms here: room for 4 of them at the root.
-    reset_network_pass_estimate();
-    record_network_passes(1, 20000);
-    EXPECT_NE(search_time_line(kBlack).find("root priors: network (4 network passes)"),
-              std::string::npos);
-    EXPECT_TRUE(used_network);
+    const std::string expected = expected_root(22);
+    EXPECT_EQ(plan_move_time(220000, true, 20000, kWindDownUs).root_passes, 4);
+    const std::string line = search_time_line(kBlack);
+    EXPECT_NE(line.find("budget 22 cs"), std::string::npos) << line;
+    EXPECT_NE(line.find(expected), std::string::npos) << line;
+    EXPECT_EQ(line.find("(8 network passes)"), std::string::npos) << line;
 }
 
 TEST_F(MoveTimeSearch, NoRoomForAPassSearchesWithoutTheNetwork) {
@@ -129,13 +139,15 @@ TEST_F(MoveTimeSearch, NoRoomForAPassSearchesWithoutTheNetwork) {
     clock_set(game, 1784, 0, 0, 0);
     reset_network_pass_estimate();
     record_network_passes(1, 300000);  // a slow device: 0.3 s a pass
-    EXPECT_NE(search_time_line(kBlack).find("root priors: features (0 network passes)"),
-              std::string::npos);
+    std::string line = search_time_line(kBlack);
+    EXPECT_NE(line.find("root priors: features (0 network passes)"), std::string::npos) << line;
     EXPECT_FALSE(used_network);
-    // Out of time altogether: the same, and the search stops at once.
+    // Out of time altogether: the same.
     clock_set(game, 6000, 0, 0, 0);
     game.clock.remaining[kBlack] = -100;
-    EXPECT_NE(search_time_line(kBlack).find("root priors: features"), std::string::npos);
+    line = search_time_line(kBlack);
+    EXPECT_NE(line.find("budget -100 cs"), std::string::npos) << line;
+    EXPECT_NE(line.find("root priors: features"), std::string::npos) << line;
 }
 
 TEST_F(MoveTimeSearch, LongBudgetsKeepAllEightPasses) {
@@ -143,8 +155,10 @@ TEST_F(MoveTimeSearch, LongBudgetsKeepAllEightPasses) {
     clock_set(game, 60000, 0, 0, 0);
     reset_network_pass_estimate();
     record_network_passes(1, 20000);
-    EXPECT_NE(search_time_line(kWhite).find("root priors: network (8 network passes)"),
-              std::string::npos);
+    ASSERT_EQ(expected_root(830), "root priors: network (8 network passes)");
+    const std::string line = search_time_line(kWhite);
+    EXPECT_NE(line.find("root priors: network (8 network passes)"), std::string::npos) << line;
+    EXPECT_TRUE(used_network);
 }
 
 }  // namespace

@@ -67,9 +67,11 @@ const ClockCase kCases[] = {
     {"9x9 no limit (time_settings 0 1 0)", 9, 0, 1, 0, 0, -1, 0, false},
 };
 
-// A 9x9 opening, black to move after it.
-const char* const kNineMoves[] = {"b e5", "w c4", "b g4", "w c6", "b f7", "w d3", "b g6",
-                                  "w e7", "b f6", "w d6", "b c3", "w b3", "b d2", "w e3"};
+// A 9x9 opening; black is to move after each even count of its moves.
+const char* const kNineMoves[] = {"b e5", "w c4", "b g4", "w c6", "b f7", "w d3", "b g6", "w e7",
+                                  "b f6", "w d6", "b c3", "w b3", "b d2", "w e3", "b f3", "w e2",
+                                  "b c2", "w f2", "b g2", "w d4", "b e4", "w f4", "b g3", "w d7"};
+constexpr int kNineMoveCount = sizeof kNineMoves / sizeof kNineMoves[0];
 
 // The program on two pipes, standard error into a file.
 class Engine {
@@ -199,18 +201,22 @@ int main(int argc, char** argv) {
     std::printf("\n%-44s %4s %8s %8s %8s %8s %8s  %s\n", "clock state", "run", "budget", "wall", "limit",
                 "left", "visits", "move");
     int over = 0, moves = 0;
+    int row_of_size[2] = {0, 0};
     for (const ClockCase& c : kCases) {
         const int32_t limit = move_limit(c);
         for (int run = 0; run < runs; ++run) {
-            // A fresh position each time: two 19x19 positions from one record
-            // (move 80 and 150), the 9x9 opening.
+            // A position of its own for every move, black to move, so that no
+            // root starts from the statistics of an earlier one: the record's
+            // game after 40, 48, 56, ... moves; the 9x9 opening after 2, 4, ...
+            const int row = row_of_size[c.size == 19 ? 1 : 0]++;
             if (c.size == 19) {
-                engine.call("loadsgf " + record + (run % 2 == 0 ? " 80" : " 150"));
+                engine.call("loadsgf " + record + " " + std::to_string(40 + 8 * (row % 27)));
             } else {
                 engine.call("boardsize 9");
                 engine.call("clear_board");
                 engine.call("komi 7");
-                for (const char* m : kNineMoves) engine.call(std::string("play ") + m);
+                const int count = 2 + 2 * (row % (kNineMoveCount / 2));
+                for (int m = 0; m < count; ++m) engine.call(std::string("play ") + kNineMoves[m]);
             }
             if (c.opponent_passed) engine.call("play w pass");
             for (const std::string& cmd : settings_commands(c)) engine.call(cmd);
