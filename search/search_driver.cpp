@@ -235,6 +235,12 @@ int search_move(TreeSearch& search, int colour, int flags) {
     }
     prune_superko_children(root, game);
 
+    // No expansion starts after the planned stop.
+    search.expand_deadline_ns.store(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(t0.time_since_epoch()).count() +
+            plan.stop_us * 1000,
+        std::memory_order_relaxed);
+
     // 7. With a dominant network prior one simulation is enough.
     const bool quick = is_quick_move(search);
 
