@@ -6,9 +6,11 @@
 // the time that would lose the game or a byo-yomi period, what was left of
 // it, and the visits.
 //
-//   korvi_bench_clock [runs] [program [program arguments...]]
+//   korvi_bench_clock [--limited] [runs] [program [program arguments...]]
 //   e.g. korvi_bench_clock 2 build/korvi_cpu -g -t 2
 //
+// --limited leaves out the clocks without limit (for a program that would
+// search them for ever).
 // Defaults: 2 runs of every case, this build's korvi_cpu with -g -t 2.
 // 19x19 positions come from a game record of the test data (with the
 // network), 9x9 from a fixed opening (feature priors, as on every board but
@@ -184,9 +186,12 @@ int32_t move_limit(const ClockCase& c) {
 
 int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
+    int first = 1;
+    const bool limited = argc > first && std::string(argv[first]) == "--limited";
+    if (limited) ++first;
+    const int runs = argc > first ? std::max(1, std::atoi(argv[first])) : 2;
     std::vector<std::string> program;
-    for (int i = 2; i < argc; ++i) program.push_back(argv[i]);
+    for (int i = first + 1; i < argc; ++i) program.push_back(argv[i]);
     if (program.empty()) program = {KORVI_CPU_BINARY, "-g", "-t", "2"};
     const std::string err_path = "korvi_bench_clock.stderr";
     Engine engine(program, err_path);
@@ -204,6 +209,7 @@ int main(int argc, char** argv) {
     int row_of_size[2] = {0, 0};
     for (const ClockCase& c : kCases) {
         const int32_t limit = move_limit(c);
+        if (limited && limit == 2147483647) continue;
         for (int run = 0; run < runs; ++run) {
             // A position of its own for every move, black to move, so that no
             // root starts from the statistics of an earlier one: the record's
