@@ -212,30 +212,34 @@ int search_move(TreeSearch& search, int colour, int flags) {
         log_printf("W+%3.1f\n", -mean_score);
     }
 
-    // 5. The plan: what the root's network passes may cost and when the loop
+    // 5. Time plan: what the root's network passes may cost and when the loop
     //    stops. After a pass the final choice may score the board (four times
     //    the estimate's playouts), kept inside the budget with a margin.
     const int64_t wind_down = kWindDownUs + (game.last_move == kPass ? mc_us * 6 : 0);
     const auto pass_estimate = [] {
         return std::max(network_pass_estimate_us(), network_pass_recent_us());
     };
-    const MoveTimePlan plan = plan_move_time(budget * 10000, search.use_network, pass_estimate(), wind_down);
+    const int64_t budget_us = budget * 10000;
+    const MoveTimePlan plan =
+        plan_move_time(budget_us, search.use_network, pass_estimate(), wind_down);
     // Not even one pass fits: the whole search goes without the network.
     if (plan.root_passes == 0 && search.use_network) {
         search.use_network = false;
         note_network_skipped();
     }
 
-    // 5-6. Root children, without moves that repeat a position.
+    // 6. Root children, without moves that repeat a position; no expansion
+    //    starts after the planned stop.
     {
         Position root_position = game;
         const SteadyClock::time_point root_start = SteadyClock::now();
         expand_root(root, search.node_count, root_position, plan.root_passes);
-        if (plan.root_passes > 0) record_network_passes(plan.root_passes, microseconds_since(root_start));
+        if (plan.root_passes > 0) {
+            record_network_passes(plan.root_passes, microseconds_since(root_start));
+        }
     }
     prune_superko_children(root, game);
 
-    // No expansion starts after the planned stop.
     search.expand_deadline_ns.store(
         std::chrono::duration_cast<std::chrono::nanoseconds>(t0.time_since_epoch()).count() +
             plan.stop_us * 1000,
@@ -263,7 +267,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
                 if (c_us >= plan.stop_us) break;
                 // Passes slow down when the machine gets busy: keep room for one.
                 if (search.use_network &&
-                    c_us >= search_stop_us(budget * 10000, true, pass_estimate(), wind_down)) {
+                    c_us >= search_stop_us(budget_us, true, pass_estimate(), wind_down)) {
                     break;
                 }
                 if (n >= search.playout_limit) break;
@@ -286,7 +290,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
     // 11. Nothing to choose from.
     if (!root.first_child.load(std::memory_order_acquire)) return kPass;
 
-    // 13. Report.
+    // 12. Report.
     log_printf("\n");
     print_root_stats(search, game, root);
     const int64_t h = centiseconds_since(t0);
@@ -295,7 +299,8 @@ int search_move(TreeSearch& search, int colour, int flags) {
         log_printf("\n%d visits, %d nodes, %d vps\n\n", visits_of(root),
                    search.node_count.load(), static_cast<int>(vps));
     }
-    // 14. Choice with the pass and resign rules.
+
+    // 13. Choice with the pass and resign rules.
     order_children(root, colour);
     MoveChoiceContext ctx;
     ctx.colour = colour;
@@ -306,13 +311,14 @@ int search_move(TreeSearch& search, int colour, int flags) {
     ctx.score = [&game]() { return score_after_dead_removal(game); };
     const int result = choose_final_move(root, ctx, search.best_winrate);
 
-    // 15. Clock charge, with everything the move did counted.
+    // 14. Clock charge, with everything the move did counted, and the timing.
     const int64_t used_us = microseconds_since(move_start);
     clock_charge(game.clock, colour, static_cast<int32_t>(used_us / 10000));
-    log_printf("Time: budget %d cs, search stopped at %d cs, move done at %d cs, root priors: %s (%d network passes)\n\n",
+    log_printf("Time: budget %d cs, search stopped at %d cs, move done at %d cs, ",
                static_cast<int>(budget), static_cast<int>(stopped_us / 10000),
-               static_cast<int>(used_us / 10000), plan.root_passes > 0 ? "network" : "features",
-               plan.root_passes);
+               static_cast<int>(used_us / 10000));
+    log_printf("root priors: %s (%d network passes)\n\n",
+               plan.root_passes > 0 ? "network" : "features", plan.root_passes);
     return result;
 }
 
