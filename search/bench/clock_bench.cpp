@@ -193,7 +193,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> program;
     for (int i = first + 1; i < argc; ++i) program.push_back(argv[i]);
     if (program.empty()) program = {KORVI_CPU_BINARY, "-g", "-t", "2"};
-    const std::string err_path = "korvi_bench_clock.stderr";
+    // The program's standard error, for its budgets and visits; kept for a look.
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string err_path = std::string(tmp && *tmp ? tmp : "/tmp") + "/korvi_bench_clock." +
+                                 std::to_string(getpid()) + ".stderr";
     Engine engine(program, err_path);
     if (!engine.started() || engine.call("name").rfind("=", 0) != 0) {
         std::fprintf(stderr, "cannot run %s\n", program[0].c_str());
@@ -252,6 +255,7 @@ int main(int argc, char** argv) {
         }
     }
     engine.call("quit");
-    std::printf("times in centiseconds; %d moves, %d over their limit\n", moves, over);
+    std::printf("times in centiseconds; %d moves, %d over their limit; the program's log: %s\n", moves,
+                over, err_path.c_str());
     return over == 0 ? 0 : 1;
 }
