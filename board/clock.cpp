@@ -32,7 +32,23 @@ void restart_colour(Clock& clock, int c) {
     clock.periods_left[c] = clock.byo_periods;
 }
 
+// The part of time t kept back as a safety margin: a quarter, at most `most`.
+// It shrinks with short times so that what is left is positive and grows with t.
+int64_t kept_back(int64_t t, int64_t most) { return t <= 0 ? 0 : std::min(most, t / 4); }
+
+// Stones the remaining byo-yomi time is for: those left in the period when
+// that count is sound, else a whole period's.
+int64_t stones_to_play(const Clock& clock, int c) {
+    const int32_t left = clock.stones_left[c];
+    if (left >= 1 && left <= clock.byo_stones) return left;
+    return clock.byo_stones > 0 ? clock.byo_stones : 1;
+}
+
 void print_colour(const Clock& clock, int c) {
+    if (clock_unlimited(clock)) {
+        log_printf("%s time: no limit\n", c == 0 ? "Black" : "White");
+        return;
+    }
     const int32_t rem = clock.remaining[c];
     const int32_t hours = rem / 360000;
     const int32_t minutes = (rem / 100 % 3600) / 60;
@@ -114,31 +130,55 @@ void display_clocks(const Clock& clock) {
     log_printf("\n");
 }
 
+bool clock_unlimited(const Clock& clock) {
+    return clock.byo_time > 0 && clock.byo_stones == 0 && clock.byo_periods == 0;
+}
+
+int32_t clock_move_limit(const Clock& clock, int colour) {
+    if (clock_unlimited(clock)) return std::numeric_limits<int32_t>::max();
+    const int64_t rem = clock.remaining[colour];
+    if (clock.byo_time <= 0 || clock.in_byo[colour]) return saturate(rem);
+    return saturate(rem + clock.byo_time);
+}
+
+// Each rule spreads a pool of time over the moves expected (or the stones of
+// the period) and keeps a lag allowance back from the pool and from the
+// move's share. On long clocks these are the full 2 s and the budgets those
+// of the classic rules; on short ones they shrink to a quarter of what they
+// are taken from, so that no clock with time on it gives a zero budget.
 int32_t clock_budget(Game& game, int colour) {
     Clock& clock = game.clock;
     clock.moves_expected = moves_expected_for(game.board_size);
+    if (clock_unlimited(clock)) return kNoLimitBudget;
     const int64_t me = divisor(clock.moves_expected);
     const int64_t rem = clock.remaining[colour];
     const int64_t byo = clock.byo_time;
+    const int64_t spare_periods = std::max<int64_t>(int64_t{clock.periods_left[colour]} - 1, 0);
+    const auto spread = [me](int64_t base, int64_t pool) {
+        return base + (pool - kept_back(pool, kClockLag)) / me;
+    };
+    const auto less_lag = [](int64_t share) { return share - kept_back(share, kClockLag); };
     int64_t b;
-    if (clock.byo_time == 0) {
-        b = (rem - kClockLag) / me;
-    } else if (clock.byo_stones == 0 && clock.byo_periods == 0) {
-        return kUnlimitedBudget;
+    if (byo <= 0) {
+        b = spread(0, rem);
     } else if (clock.in_byo[colour]) {
         if (clock.byo_stones) {
-            b = (rem - kClockLag) / clock.byo_stones;
+            b = (rem - kept_back(rem, kClockLag)) / stones_to_play(clock, colour);
         } else {
-            b = byo + (byo * (int64_t{clock.periods_left[colour]} - 1) - kClockLag) / me - kClockLag;
+            b = less_lag(spread(byo, byo * spare_periods));
         }
     } else if (clock.byo_stones) {
         const int64_t q = byo / clock.byo_stones;
-        b = q + (rem + q - kClockLag) / me - kClockLag;
+        b = less_lag(spread(q, rem + q));
     } else {
-        b = byo + (rem + byo * (int64_t{clock.periods_left[colour]} - 1) - kClockLag) / me -
-            kClockLag;
+        b = less_lag(spread(byo, rem + byo * spare_periods));
     }
-    return saturate(std::min(std::max<int64_t>(b, 0), rem));
+    // No move may run into the time that would lose the game or a period.
+    const int64_t limit = clock_move_limit(clock, colour);
+    const int64_t cap = limit - kept_back(limit, kTransportMargin);
+    // A colour with time left thinks at least 1 cs, one with none stops at
+    // once (a negative budget).
+    return saturate(std::min(std::max<int64_t>(b, 1), cap));
 }
 
 void clock_charge(Clock& clock, int colour, int32_t used) {
@@ -161,10 +201,23 @@ void clock_charge(Clock& clock, int colour, int32_t used) {
             clock.remaining[c] = clock.byo_time;
         }
     } else if (clock.remaining[c] <= 0) {
-        clock.remaining[c] = clock.byo_time;
+        // The move ran past the main time: what it used beyond it came out of
+        // the first period, as on a real clock.
+        const int64_t over = -int64_t{clock.remaining[c]};
+        clock.in_byo[c] = true;
         clock.stones_left[c] = clock.byo_stones;
         clock.periods_left[c] = clock.byo_periods;
-        clock.in_byo[c] = true;
+        clock.remaining[c] = clock.byo_time;
+        if (clock.byo_stones) {
+            clock.remaining[c] = saturate(clock.byo_time - over);
+            clock.stones_left[c] = clock.byo_stones - 1;
+            if (clock.stones_left[c] <= 0) {
+                clock.stones_left[c] = clock.byo_stones;
+                clock.remaining[c] = clock.byo_time;
+            }
+        } else if (clock.byo_periods && over > clock.byo_time) {
+            clock.periods_left[c] = clock.byo_periods - 1;
+        }
     }
 }
 

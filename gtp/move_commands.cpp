@@ -1,5 +1,7 @@
 #include "gtp/move_commands.h"
 
+#include <memory>
+
 #include "board/board.h"
 #include "board/clock.h"
 #include "board/colour_word.h"
@@ -28,6 +30,16 @@ int search_once(Game& game, int colour, int flags) {
     return search_move(search, colour, flags);
 }
 
+// A move searched for a reply: the tree is freed after the reply has gone
+// out, since releasing a large tree is no part of the move's time.
+void reply_with_search(GtpCall& call, int colour, int flags) {
+    auto search = std::make_unique<TreeSearch>(&call.game);
+    const int move = search_move(*search, colour, flags);
+    game_play(call.game, colour, move);
+    gtp_ok(call, vertex_text(call.game, move));
+    search.reset();
+}
+
 }  // namespace
 
 void ponder_after_reply(Game& game) {
@@ -38,18 +50,14 @@ void ponder_after_reply(Game& game) {
 
 void gtp_genmove(GtpCall& call) {
     const int colour = arg_colour(call);
-    const int move = search_once(call.game, colour, 0);
-    game_play(call.game, colour, move);
-    gtp_ok(call, vertex_text(call.game, move));
+    reply_with_search(call, colour, 0);
     ponder_after_reply(call.game);
 }
 
 void gtp_kgs_genmove_cleanup(GtpCall& call) {
     const int colour = arg_colour(call);
     position_clear_passes(call.game);
-    const int move = search_once(call.game, colour, kAvoidPass);
-    game_play(call.game, colour, move);
-    gtp_ok(call, vertex_text(call.game, move));
+    reply_with_search(call, colour, kAvoidPass);
 }
 
 void gtp_go(GtpCall& call) {

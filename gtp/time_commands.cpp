@@ -34,8 +34,8 @@ int32_t arg_centiseconds(GtpCall& call) {
 
 int32_t arg_stones(GtpCall& call) { return saturate(arg_count(call)); }
 
-// 30 minutes of main time: what "none" gets (the budget needs a clock).
-constexpr int32_t kNoneMainTime = 180000;
+// "none" is GTP's clock without limit: a byo-yomi time with no stones.
+constexpr int32_t kNoLimitByoTime = 100;
 
 }  // namespace
 
@@ -62,7 +62,7 @@ void gtp_kgs_time_settings(GtpCall& call) {
     const std::string mode = arg_word(call);
     const auto has = [&mode](const char* text) { return mode.find(text) != std::string::npos; };
     if (has("none")) {
-        clock_set(call.game, kNoneMainTime, 0, 0, 0);
+        clock_set(call.game, 0, kNoLimitByoTime, 0, 0);
     } else if (has("absolute")) {
         const int32_t main_time = arg_centiseconds(call);
         clock_set(call.game, main_time, 0, 0, 0);

@@ -71,4 +71,16 @@ void wait_evaluations_idle();
 std::vector<ScoredMove> evaluate_position(NeuralNetwork& net, const PlayoutPosition& position,
                                          int mode);
 
+// The mean of `count` passes (clamped to 1..8) under distinct symmetries, the
+// run of them starting at a random one; all eight when count >= 8 (no random
+// draw then). What a move can afford at its root when eight passes would not
+// fit its time. Empty off 19x19.
+std::vector<ScoredMove> evaluate_symmetries(NeuralNetwork& net, const PlayoutPosition& position,
+                                            int count);
+
+// Wall time of one pass of evaluate_position or evaluate_symmetries lately,
+// smoothed over the passes of all threads (microseconds; 0 before the
+// first). It follows the machine's load: the search plans its time by it.
+int64_t network_pass_recent_us();
+
 }  // namespace korvi

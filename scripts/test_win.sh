@@ -126,6 +126,7 @@ cd "$ROOT"
 # folders win\ and loss\ on Windows, which those tests do not create.
 LEFT_OUT='NetworkEvaluate.EmptyPoints*:NetworkEvaluate.ModeTwo*:NetworkEvaluate.SymmetryPass*'
 LEFT_OUT="$LEFT_OUT:NetworkEvaluate.ConcurrentPasses*:SearchGame.NetworkSearchOn19x19*"
+LEFT_OUT="$LEFT_OUT:NetworkEvaluate.FewerSymmetries*:MoveTimeSearch.*"
 LEFT_OUT="$LEFT_OUT:NetworkTools.PredictListsTenMoves*:TimeStamp.DifferenceInCentiseconds"
 LEFT_OUT="$LEFT_OUT:Genesplit.WritesTheFirstClearPositionOfEachGame"
 LEFT_OUT="$LEFT_OUT:Genesplit.ReaderFailuresEndTheCommand:Genetune.LoadsTheThreeSetsByNumberFromOne"

@@ -26,8 +26,32 @@ bool never_searched(Position& position, int vertex) {
     return !has_empty_neighbour(position, vertex) && suicide_test(position, vertex, side);
 }
 
-std::vector<ScoredMove> network_candidates(Position& position, bool is_root) {
-    return evaluate_position(init_network(), position, is_root ? 2 : 1);
+std::vector<ScoredMove> network_candidates(Position& position) {
+    return evaluate_position(init_network(), position, 1);
+}
+
+// Takes the node for this thread's expansion; false when there is nothing to do.
+bool claim_expansion(SearchNode& node, const Position& position) {
+    SpinGuard guard(node.lock);
+    if (node.first_child.load(std::memory_order_relaxed) || position.passes > 1 || node.expanding) {
+        return false;
+    }
+    node.expanding = true;
+    return true;
+}
+
+// The root with network priors; false when the network gave no usable answer.
+bool link_network_root(SearchNode& root, std::atomic<int32_t>& node_count, Position& position,
+                       int passes) {
+    std::vector<ScoredMove> moves;
+    try {
+        moves = evaluate_symmetries(init_network(), position, passes);
+    } catch (...) {
+        moves.clear();
+    }
+    if (moves.empty()) return false;
+    filter_and_link(root, node_count, position, moves);
+    return true;
 }
 
 }  // namespace
@@ -68,34 +92,25 @@ std::vector<ScoredMove> feature_candidates(Position& position, bool is_root) {
 
 void expand_node(SearchNode& node, std::atomic<int32_t>& node_count, Position& position,
                  bool use_network, bool is_root) {
+    if (is_root) {
+        expand_root(node, node_count, position, use_network ? kSymmetryCount : 0);
+        return;
+    }
     // 1-2. Claim the node; the rest runs without its lock.
-    {
-        SpinGuard guard(node.lock);
-        if (node.first_child.load(std::memory_order_relaxed) || position.passes > 1 ||
-            node.expanding) {
-            return;
-        }
-        node.expanding = true;
-    }
+    if (!claim_expansion(node, position)) return;
     if (use_network) {
-        std::vector<ScoredMove> moves;
-        if (is_root) {
-            try {
-                moves = network_candidates(position, true);
-            } catch (...) {
-                moves.clear();
-            }
-            if (!moves.empty()) {
-                filter_and_link(node, node_count, position, moves);
-                return;
-            }
-            // No usable network answer: the feature priors still give a search.
-        } else {
-            filter_and_link(node, node_count, position, network_candidates(position, false));
-            return;
-        }
+        filter_and_link(node, node_count, position, network_candidates(position));
+        return;
     }
-    link_children(node, node_count, position, feature_candidates(position, is_root));
+    link_children(node, node_count, position, feature_candidates(position, false));
+}
+
+void expand_root(SearchNode& root, std::atomic<int32_t>& node_count, Position& position,
+                 int network_passes) {
+    if (!claim_expansion(root, position)) return;
+    // No usable network answer: the feature priors still give a search.
+    if (network_passes > 0 && link_network_root(root, node_count, position, network_passes)) return;
+    link_children(root, node_count, position, feature_candidates(position, true));
 }
 
 }  // namespace korvi

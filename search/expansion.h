@@ -21,6 +21,12 @@ namespace korvi {
 void expand_node(SearchNode& node, std::atomic<int32_t>& node_count, Position& position,
                  bool use_network, bool is_root);
 
+// The root's expansion when a move's time decides its cost: the mean of
+// `network_passes` symmetries (1..8), or the feature priors when 0. Otherwise
+// as expand_node with is_root.
+void expand_root(SearchNode& root, std::atomic<int32_t>& node_count, Position& position,
+                 int network_passes);
+
 // Drops the ko point, own eyes and suicides, appends the pass with prior 0
 // and links the rest.
 void filter_and_link(SearchNode& node, std::atomic<int32_t>& node_count, Position& position,

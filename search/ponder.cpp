@@ -1,6 +1,8 @@
 #include "search/ponder.h"
 
+#include <chrono>
 #include <exception>
+#include <thread>
 
 #include "board/game.h"
 #include "board/log.h"
@@ -46,6 +48,14 @@ void ponder_until(TreeSearch& search, const std::function<bool()>& stop) {
 }
 
 void ponder_until_input(TreeSearch& search) {
+    // A controller sends genmove right after the reply to time_left: not
+    // pondering then saves the next move the cost of stopping (a simulation
+    // and a network pass on every thread), which its clock would pay.
+    const auto settle_end = std::chrono::steady_clock::now() + kPonderSettle;
+    do {
+        if (stdin_input_pending()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (std::chrono::steady_clock::now() < settle_end);
     ponder_until(search, [] { return stdin_input_pending(); });
 }
 

@@ -4,6 +4,7 @@
 // thrown away afterwards; what carries over is the transposition table that
 // the simulations fill.
 
+#include <chrono>
 #include <functional>
 
 namespace korvi {
@@ -18,8 +19,13 @@ struct TreeSearch;
 // its clock are left as they were. The search's root must be fresh.
 void ponder_until(TreeSearch& search, const std::function<bool()>& stop);
 
+// How long pondering waits for a command before it starts.
+constexpr std::chrono::milliseconds kPonderSettle{20};
+
 // ponder_until with the standard input test: ends as soon as a line, part
-// of one or the end of input is waiting (stdin_input_pending).
+// of one or the end of input is waiting (stdin_input_pending). A command
+// that arrives within kPonderSettle of the call means no pondering at all
+// (nothing is printed then).
 void ponder_until_input(TreeSearch& search);
 
 }  // namespace korvi

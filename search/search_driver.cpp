@@ -1,5 +1,6 @@
 #include "search/search_driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -18,6 +19,7 @@
 #include "network/network.h"
 #include "search/book.h"
 #include "search/expansion.h"
+#include "search/move_time.h"
 #include "search/reports.h"
 #include "search/simulation.h"
 #include "search/tree_search.h"
@@ -29,9 +31,11 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-int64_t centiseconds_since(SteadyClock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count() / 10;
+int64_t microseconds_since(SteadyClock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - start).count();
 }
+
+int64_t centiseconds_since(SteadyClock::time_point start) { return microseconds_since(start) / 10000; }
 
 // Root moves that recreate an earlier stone configuration are never played.
 void prune_superko_children(SearchNode& root, const Position& position) {
@@ -184,7 +188,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
     }
     const SteadyClock::time_point t0 = SteadyClock::now();
 
-    // 2. Thinking budget.
+    // 2. Thinking budget: everything up to the reply has to fit in it.
     const int64_t budget = clock_budget(game, colour);
 
     // 3. Opening book: its move is played at once, without search or charge.
@@ -194,10 +198,13 @@ int search_move(TreeSearch& search, int colour, int flags) {
         if (book_move) return *book_move;
     }
 
-    // 4. A quick Monte-Carlo look at the position.
+    // 4. A quick Monte-Carlo look at the position; its time also tells what
+    //    the playouts of the final choice would cost.
     ownership_reset(ownership_stats_instance());
     float mean_score = 0.0f;
+    const SteadyClock::time_point mc_start = SteadyClock::now();
     const float mc_winrate = mc_estimate(game, 64, &mean_score);
+    const int64_t mc_us = microseconds_since(mc_start);
     log_printf("MC winrate=%f score=", mc_winrate);
     if (mean_score > 0) {
         log_printf("B+%3.1f\n", mean_score);
@@ -205,17 +212,44 @@ int search_move(TreeSearch& search, int colour, int flags) {
         log_printf("W+%3.1f\n", -mean_score);
     }
 
-    // 5-6. Root children, without moves that repeat a position.
+    // 5. Time plan: what the root's network passes may cost and when the loop
+    //    stops. After a pass the final choice may score the board (four times
+    //    the estimate's playouts), kept inside the budget with a margin.
+    const int64_t wind_down = kWindDownUs + (game.last_move == kPass ? mc_us * 6 : 0);
+    const auto pass_estimate = [] {
+        return std::max(network_pass_estimate_us(), network_pass_recent_us());
+    };
+    const int64_t budget_us = budget * 10000;
+    const MoveTimePlan plan =
+        plan_move_time(budget_us, search.use_network, pass_estimate(), wind_down);
+    // Not even one pass fits: the whole search goes without the network.
+    if (plan.root_passes == 0 && search.use_network) {
+        search.use_network = false;
+        note_network_skipped();
+    }
+
+    // 6. Root children, without moves that repeat a position; no expansion
+    //    starts after the planned stop.
     {
         Position root_position = game;
-        expand_node(root, search.node_count, root_position, search.use_network, true);
+        const SteadyClock::time_point root_start = SteadyClock::now();
+        expand_root(root, search.node_count, root_position, plan.root_passes);
+        if (plan.root_passes > 0) {
+            record_network_passes(plan.root_passes, microseconds_since(root_start));
+        }
     }
     prune_superko_children(root, game);
+
+    search.expand_deadline_ns.store(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(t0.time_since_epoch()).count() +
+            plan.stop_us * 1000,
+        std::memory_order_relaxed);
 
     // 7. With a dominant network prior one simulation is enough.
     const bool quick = is_quick_move(search);
 
     // 8-10. Search on this thread and the workers until a stop rule fires.
+    int64_t stopped_us = 0;
     {
         SearchThreads threads;
         threads.start(search, option_threads - 1);
@@ -224,12 +258,18 @@ int search_move(TreeSearch& search, int colour, int flags) {
             int64_t last_status = 0;
             for (int32_t n = 0;;) {
                 simulate_from_root(search, result);
-                const int64_t c = centiseconds_since(t0);
+                const int64_t c_us = microseconds_since(t0);
+                const int64_t c = c_us / 10000;
                 if (c - last_status > 250) {
                     print_status_line(search);
                     last_status = c;
                 }
-                if (c >= budget) break;
+                if (c_us >= plan.stop_us) break;
+                // Passes slow down when the machine gets busy: keep room for one.
+                if (search.use_network &&
+                    c_us >= search_stop_us(budget_us, true, pass_estimate(), wind_down)) {
+                    break;
+                }
                 if (n >= search.playout_limit) break;
                 ++n;
                 if (n % 128 == 0 && c > budget / 2 && root.first_child.load(std::memory_order_acquire) &&
@@ -240,6 +280,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
                 if (search.failed.load(std::memory_order_relaxed)) break;
             }
         });
+        stopped_us = microseconds_since(t0);
         threads.stop();
     }
     if (search.failed.load()) {
@@ -249,10 +290,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
     // 11. Nothing to choose from.
     if (!root.first_child.load(std::memory_order_acquire)) return kPass;
 
-    // 12. Clock charge.
-    clock_charge(game.clock, colour, static_cast<int32_t>(centiseconds_since(move_start)));
-
-    // 13. Report.
+    // 12. Report.
     log_printf("\n");
     print_root_stats(search, game, root);
     const int64_t h = centiseconds_since(t0);
@@ -262,7 +300,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
                    search.node_count.load(), static_cast<int>(vps));
     }
 
-    // 14. Choice with the pass and resign rules.
+    // 13. Choice with the pass and resign rules.
     order_children(root, colour);
     MoveChoiceContext ctx;
     ctx.colour = colour;
@@ -271,7 +309,17 @@ int search_move(TreeSearch& search, int colour, int flags) {
     ctx.board_size = game.board_size;
     ctx.move_number = game.move_number;
     ctx.score = [&game]() { return score_after_dead_removal(game); };
-    return choose_final_move(root, ctx, search.best_winrate);
+    const int result = choose_final_move(root, ctx, search.best_winrate);
+
+    // 14. Clock charge, with everything the move did counted, and the timing.
+    const int64_t used_us = microseconds_since(move_start);
+    clock_charge(game.clock, colour, static_cast<int32_t>(used_us / 10000));
+    log_printf("Time: budget %d cs, search stopped at %d cs, move done at %d cs, ",
+               static_cast<int>(budget), static_cast<int>(stopped_us / 10000),
+               static_cast<int>(used_us / 10000));
+    log_printf("root priors: %s (%d network passes)\n\n",
+               plan.root_passes > 0 ? "network" : "features", plan.root_passes);
+    return result;
 }
 
 }  // namespace korvi

@@ -166,7 +166,8 @@ PlayoutResult& simulate_once(PlayoutResult& result, TreeSearch& search, Position
     // 3. Leaf: expand once visited often enough, else play out from here.
     if (!node.first_child.load(std::memory_order_acquire)) {
         if (visits_of(node) > node.expand_threshold &&
-            search.node_count.load(std::memory_order_relaxed) <= kMaxTreeNodes) {
+            search.node_count.load(std::memory_order_relaxed) <= kMaxTreeNodes &&
+            !search.past_expand_deadline()) {
             expand_node(node, search.node_count, position, search.use_network, false);
         }
     }

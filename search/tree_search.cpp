@@ -1,5 +1,7 @@
 #include "search/tree_search.h"
 
+#include <chrono>
+
 #include "board/game.h"
 #include "board/options.h"
 #include "search/transposition_table.h"
@@ -21,6 +23,15 @@ TreeSearch::~TreeSearch() { delete_subtree(root); }
 void TreeSearch::record_failure(const char* message) {
     if (!failed.exchange(true)) failure = message;
     run.store(false, std::memory_order_seq_cst);
+}
+
+bool TreeSearch::past_expand_deadline() const {
+    const int64_t deadline = expand_deadline_ns.load(std::memory_order_relaxed);
+    if (deadline == kNoExpandDeadline) return false;
+    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    return now >= deadline;
 }
 
 void delete_search(TreeSearch* search) { delete search; }

@@ -14,6 +14,8 @@ namespace korvi {
 struct Game;
 class TranspositionTable;
 
+constexpr int64_t kNoExpandDeadline = INT64_MAX;
+
 struct TreeSearch {
     Game* game;                       // root position = game's current position; not owned
     SearchNode root;                  // its next_sibling is never used
@@ -23,11 +25,19 @@ struct TreeSearch {
     float best_winrate = 0.0f;        // first root child after the final ordering
     bool use_network;                 // 19x19 with networks on
     TranspositionTable* table;        // the process-wide table (tests may give their own)
+    // Steady-clock nanoseconds after which no node is expanded any more (a
+    // move past its stop time only plays out from its leaves, so that no
+    // thread starts a network pass there is no time for; with statistics
+    // adopted from the transposition table one simulation could otherwise
+    // expand a whole line). kNoExpandDeadline: none (pondering, tools).
+    std::atomic<int64_t> expand_deadline_ns{kNoExpandDeadline};
     std::atomic<bool> failed{false};  // a search thread hit an exception
     std::string failure;              // its message; written once, read after the join
 
     // Records the first failure and clears `run` so that every thread stops.
     void record_failure(const char* message);
+    // Whether expand_deadline_ns has passed.
+    bool past_expand_deadline() const;
 
     explicit TreeSearch(Game* game);
     ~TreeSearch();

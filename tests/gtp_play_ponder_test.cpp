@@ -173,6 +173,26 @@ TEST(LivePipe, PonderingAfterTimeLeftEndsWithTheNextCommand) {
     EXPECT_EQ(program.wait_exit(), 0);
 }
 
+// The fault: GTP's clock without limit (time_settings 0 1 0) made genmove
+// search for ever, so neither its reply nor any later command came. Now it
+// thinks its default 5 s on 19x19 with the network (the deadline only
+// guards against the hang), and pondering after it ends with the next command.
+TEST(LivePipe, NoTimeLimitStillReplies) {
+    LiveProgram program({"-g", "-t", "2"});
+    ASSERT_TRUE(program.started());
+    program.send(std::string("loadsgf ") + KORVI_SOURCE_DIR +
+                 "/tests/data/board/tygem-2009-01-first8.sgf 80\ntime_settings 0 1 0\n");
+    EXPECT_EQ(program.read_replies(2), "= \n\n= \n\n");
+    program.send("genmove b\n");
+    const std::string out = program.read_replies(3);
+    ASSERT_TRUE(is_move_reply(out.substr(8))) << out;
+    // The reply is out: the program ponders until this command.
+    program.send("name\n");
+    EXPECT_EQ(program.read_replies(4).substr(out.size()), "= Korvi\n\n");
+    program.send("quit\n");
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
 TEST(LivePipe, LoadsgfReadsOnlyRegularFiles) {
     const std::string dir = korvi::test::make_scratch_dir("korvi_live").string();
     const std::string fifo = dir + "/record.sgf", big = dir + "/big.sgf";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -229,6 +231,36 @@ TEST(NetworkEvaluate, ModeTwoIsTheMeanOfTheEightPasses) {
     const std::vector<ScoredMove> averaged = evaluate_position(net, p, 2);
     ASSERT_EQ(averaged.size(), mean.size());
     for (size_t k = 0; k < mean.size(); ++k) EXPECT_NEAR(averaged[k].prior, mean[k], 1e-6);
+}
+
+// What a short move's root uses: the mean over a run of k symmetries from a
+// random start, the same as mode 2 for all eight.
+TEST(NetworkEvaluate, FewerSymmetriesAreTheMeanOfARunOfPasses) {
+    NeuralNetwork& net = init_network();
+    Position p = position_from_rows(top_rows({". . X O", ". X O .", ". . . ."}), kBlack);
+    position_play(p, kBlack, point(p, "d4"));
+    InputPlanes planes = planes_of(p);
+    std::vector<std::vector<ScoredMove>> passes;
+    for (int s = 0; s < kSymmetryCount; ++s) passes.push_back(forward_symmetry(net, p, planes, s));
+    const auto matches_run = [&](const std::vector<ScoredMove>& got, int first, int count) {
+        for (size_t k = 0; k < got.size(); ++k) {
+            double mean = 0;
+            for (int i = 0; i < count; ++i) mean += passes[(first + i) % kSymmetryCount][k].prior;
+            if (std::abs(got[k].prior - mean / count) > 1e-6) return false;
+        }
+        return true;
+    };
+    for (int count : {0, 1, 3, 7, 8, 20}) {
+        const int used = std::clamp(count, 1, kSymmetryCount);
+        const std::vector<ScoredMove> got = evaluate_symmetries(net, p, count);
+        ASSERT_EQ(got.size(), passes[0].size());
+        int runs = 0;
+        for (int first = 0; first < kSymmetryCount; ++first) runs += matches_run(got, first, used);
+        EXPECT_GE(runs, 1) << count;
+    }
+    const std::vector<ScoredMove> all = evaluate_symmetries(net, p, 8);
+    const std::vector<ScoredMove> mode2 = evaluate_position(net, p, 2);
+    for (size_t k = 0; k < all.size(); ++k) EXPECT_EQ(all[k].prior, mode2[k].prior);
 }
 
 TEST(NetworkEvaluate, SymmetryPassReadsBackThroughTheInverse) {

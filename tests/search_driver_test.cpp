@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "board/clock.h"
 #include "board/game.h"
 #include "board/move_tests.h"
 #include "board/options.h"
@@ -236,17 +237,24 @@ TEST_F(SearchGame, PlayoutLimitedSearchReturnsALegalMoveAndChargesTheClock) {
     }
     option_threads = 2;
     option_playouts = 300;
-    game.clock.remaining[kWhite] = 0;  // budget 0: one simulation, then the charge
+    // No main time left, a period of 30 s / 25 stones ahead: the move still
+    // thinks, and the charge moves white into byo-yomi with this move as the
+    // period's first stone.
+    game.clock.remaining[kWhite] = 0;
     game.clock.in_byo[kWhite] = false;
     game.clock.byo_time = 3000;
+    game.clock.byo_stones = 25;
+    const int32_t budget = clock_budget(game, kWhite);
+    EXPECT_GT(budget, 0);
     TreeSearch search(&game);
     testing::internal::CaptureStderr();
     const int move = search_move(search, kWhite, 0);
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(legal_for(game, kWhite, move));
     EXPECT_EQ(game.to_move, kWhite);
-    EXPECT_TRUE(game.clock.in_byo[kWhite]);  // the charge moved white into byo-yomi
-    EXPECT_EQ(game.clock.remaining[kWhite], 3000);
+    EXPECT_TRUE(game.clock.in_byo[kWhite]);
+    EXPECT_EQ(game.clock.stones_left[kWhite], 24);
+    EXPECT_LE(game.clock.remaining[kWhite], 3000);
 }
 
 TEST_F(SearchGame, QuickMoveRule) {

@@ -218,6 +218,28 @@ TEST_F(SearchOnGame, NoExpansionBeyondTheNodeBound) {
     EXPECT_NE(search->root.first_child.load(), nullptr);
 }
 
+// The fault: statistics adopted from the table let one simulation of a
+// short move expand a whole pondered line, a network pass per node, long
+// past the move's stop.
+TEST_F(SearchOnGame, NoExpansionPastTheDeadline) {
+    {
+        auto first = make_search();
+        PlayoutResult result;
+        for (int i = 0; i < 50; ++i) simulate_from_root(*first, result);
+    }
+    auto search = make_search();
+    EXPECT_FALSE(search->past_expand_deadline());  // none set
+    search->expand_deadline_ns.store(0);  // long past
+    EXPECT_TRUE(search->past_expand_deadline());
+    PlayoutResult result;
+    simulate_from_root(*search, result);  // 50 adopted visits, yet no expansion
+    EXPECT_EQ(search->root.first_child.load(), nullptr);
+    EXPECT_EQ(search->root.visits.load(), 51);
+    search->expand_deadline_ns.store(kNoExpandDeadline);
+    simulate_from_root(*search, result);
+    EXPECT_NE(search->root.first_child.load(), nullptr);
+}
+
 TEST_F(SearchOnGame, PositionAfterTwoPassesIsNeverExpanded) {
     position_play(game, kBlack, kPass);
     position_play(game, kWhite, kPass);

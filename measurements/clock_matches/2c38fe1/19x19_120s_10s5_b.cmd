@@ -1,0 +1,1 @@
+python3 /work/shared/tools/match.py --black "/tmp/i14/korvi_cpu_2c38fe1 -g -t 2" --white "/usr/games/gnugo --mode gtp --level 10" --name-a korvi --name-b gnugo --size 19 --games 2 --main-time 120 --byo-time 10 --byo-stones 5 --stderr-dir measurements/clock_matches/19x19_120s_10s5_b

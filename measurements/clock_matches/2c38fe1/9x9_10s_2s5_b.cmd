@@ -1,0 +1,1 @@
+python3 /work/shared/tools/match.py --black "/tmp/i14/korvi_cpu_2c38fe1 -g -t 2" --white "/usr/games/gnugo --mode gtp --level 10" --name-a korvi --name-b gnugo --size 9 --games 6 --main-time 10 --byo-time 2 --byo-stones 5 --stderr-dir measurements/clock_matches/9x9_10s_2s5_b

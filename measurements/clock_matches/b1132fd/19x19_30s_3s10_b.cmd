@@ -1,0 +1,1 @@
+python3 /work/shared/tools/match.py --black "/tmp/i14/korvi_cpu_6c0c7d2 -g -t 2" --white "/usr/games/gnugo --mode gtp --level 10" --name-a korvi --size 19 --games 2 --main-time 30 --byo-time 3 --byo-stones 10 --stderr-dir measurements/clock_matches/6c0c7d2/19x19_30s_3s10_b

@@ -1,0 +1,1 @@
+python3 /work/shared/tools/match.py --black "/tmp/i14/korvi_cpu_6c0c7d2 -g -t 2" --white "/usr/games/gnugo --mode gtp --level 10" --name-a korvi --size 9 --games 5 --main-time 10 --byo-time 2 --byo-stones 5 --stderr-dir measurements/clock_matches/6c0c7d2/9x9_10s_2s5_b
