@@ -58,12 +58,12 @@ void input_planes(const PlayoutPosition& position, InputPlanes& planes);
 std::vector<ScoredMove> forward_symmetry(NeuralNetwork& net, const PlayoutPosition& position,
                                          const InputPlanes& planes, int symmetry);
 
-// Thread hooks of the search. Every search thread calls opencl_thread_init
+// Thread hooks of the search. Every search thread calls network_thread_init
 // when it starts (the OpenCL back end gives the thread its own command queue
 // and kernels, once per thread) and, after the search's run flag is cleared,
 // wait_evaluations_idle before it is joined (returns when no network pass is
 // in flight on any thread). Both are no-ops in the processor back end.
-void opencl_thread_init();
+void network_thread_init();
 void wait_evaluations_idle();
 
 // Mode 1: one pass under a random symmetry; mode 2: the mean of all eight.

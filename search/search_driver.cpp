@@ -181,7 +181,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
     //    since it keys the transposition table).
     const SteadyClock::time_point move_start = SteadyClock::now();
     timestamp_now(game.clock.start[colour]);
-    opencl_thread_init();
+    network_thread_init();
     if (game.to_move != colour) {
         game.to_move = colour;
         game.hash ^= kSideToMoveKey;

@@ -21,7 +21,7 @@ void record_search_failure(TreeSearch& search, const char* message) { search.rec
 
 void UCTWorker::operator()() const {
     run_recording_failure(*search, [this] {
-        opencl_thread_init();
+        network_thread_init();
         PlayoutResult result;
         do {
             simulate_from_root(*search, result);

@@ -38,7 +38,7 @@ std::vector<ScoredMove> forward_symmetry(NeuralNetwork&, const PlayoutPosition& 
 
 // Passes run synchronously on the calling thread with nothing per thread
 // to set up, so there is nothing to wait for either.
-void opencl_thread_init() {}
+void network_thread_init() {}
 void wait_evaluations_idle() {}
 
 }  // namespace korvi

@@ -47,7 +47,7 @@ std::vector<ScoredMove> forward_symmetry(NeuralNetwork&, const PlayoutPosition& 
     return opencl_forward_symmetry(backend, backend.layers, position, planes, symmetry);
 }
 
-void opencl_thread_init() { opencl_thread_init(opencl_backend_instance()); }
+void network_thread_init() { opencl_thread_init(opencl_backend_instance()); }
 
 void wait_evaluations_idle() { wait_evaluations_idle(opencl_backend_instance()); }
 

@@ -36,7 +36,7 @@ double run(int threads, double seconds, const Position& position) {
     const auto start = std::chrono::steady_clock::now();
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&, t] {
-            opencl_thread_init();
+            network_thread_init();
             long mine = 0;
             while (!stop.load(std::memory_order_relaxed)) {
                 forward_symmetry(net, position, planes, int(mine + t) % kSymmetryCount);
