@@ -52,7 +52,7 @@ void gtp_time_left(GtpCall& call) {
     const int32_t time = arg_centiseconds(call);
     const int32_t stones = arg_stones(call);
     const int colour = colour_from_word(word);
-    if (colour < 0) throw GtpError("Color in time adjust not understood.\n");
+    if (colour < 0) throw GtpError("Color in time adjust not understood.");
     clock_adjust(call.game.clock, colour, time, stones);
     gtp_ok(call);
     ponder_after_reply(call.game);
