@@ -60,7 +60,8 @@ void gtp_time_left(GtpCall& call) {
 
 void gtp_kgs_time_settings(GtpCall& call) {
     const std::string mode = arg_word(call);
-    const auto has = [&mode](const char* text) { return mode.find(text) != std::string::npos; };
+    // One of four words, exactly: a word that merely contains one is refused.
+    const auto has = [&mode](const char* text) { return mode == text; };
     if (has("none")) {
         clock_set(call.game, kNoneMainTime, 0, 0, 0);
     } else if (has("absolute")) {
