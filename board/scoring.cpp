@@ -33,10 +33,10 @@ float count_simple_area(const PlayoutPosition& pos, float compensation) {
 PlayoutPosition dead_stone_start(const PlayoutPosition& position, int to_move) {
     PlayoutPosition start = position;
     // A finished game (two passes, or past the move cap) would end every
-    // playout before its first move: the estimate asks what happens if play
-    // went on, so it starts afresh. Playouts read neither hash.
-    // Nor does the estimate answer the last move or honour a ko ban: it
-    // judges the stones, so every start of one board is the same.
+    // playout before its first move, yet the estimate asks what happens if
+    // play went on. It judges the stones alone, so it neither answers the
+    // last move nor keeps a ko ban: every start of one board is the same.
+    // Playouts read neither hash.
     start.passes = 0;
     start.move_number = 0;
     start.to_move = to_move;
