@@ -11,8 +11,9 @@ end otherwise (resignation, time, a move limit) are skipped and counted.
 
 Prints one line per game (scores, dead stones each side named, the stones
 they disagree on) and a summary: the share of games with the same winner,
-and the share of the stones on the final boards (GNU Go's list_stones) that
-both call dead or both call alive. Exit status 1 when an engine fails.
+the share of the stones on the final boards (GNU Go's list_stones) that
+both call dead or both call alive, and the share of the dead stones named by
+either that both name. Exit status 1 when an engine fails.
 """
 import argparse
 import os
@@ -120,6 +121,7 @@ def main():
     korvi, gnugo = Gtp(args.korvi), Gtp(args.gnugo)
     games = same_winner = skipped = 0
     stones = same_status = 0
+    dead_both = dead_either = 0
     differing = []
     try:
         for path in records(args.paths):
@@ -137,6 +139,8 @@ def main():
             same_winner += same
             stones += len(on_board)
             same_status += len(on_board - set(disagree))
+            dead_both += len(k_dead & g_dead)
+            dead_either += len(k_dead | g_dead)
             name = os.path.relpath(path)
             line = (f"{name}: size {size} moves {len(moves)} korvi {k_score} gnugo {g_score}"
                     f" dead korvi {len(k_dead)} gnugo {len(g_dead)} of {len(on_board)}")
@@ -159,6 +163,9 @@ def main():
         print(f"same winner: {same_winner}/{games} = {100.0 * same_winner / games:.1f}%")
     if stones:
         print(f"same status: {same_status}/{stones} stones = {100.0 * same_status / stones:.1f}%")
+    if dead_either:
+        print(f"dead stones named by both: {dead_both}/{dead_either} named by either"
+              f" = {100.0 * dead_both / dead_either:.1f}%")
     if differing:
         print("games that differ: " + " ".join(differing))
     return 0
