@@ -103,6 +103,16 @@ inline std::pair<int, int> vertex_to_coords(const Board& board, int vertex) {
     return {vertex % w - 1, vertex / w - 1};
 }
 
+// Empty points among the four neighbours of `vertex`, from its counts.
+inline int empty_neighbours(const Board& board, int vertex) {
+    return (board.neighbour_counts[vertex] >> 8) & 7;
+}
+
+// Liberties of the string through the stone at `vertex`.
+inline int liberties_at(const Board& board, int vertex) {
+    return board.string_liberties[board.string_id[vertex]];
+}
+
 // "pass", "resign", "error" for other negatives, out-of-range and off-board
 // vertices, otherwise column letter (skipping i) and row number, e.g. "q16".
 std::string vertex_text(const Board& board, int vertex);

@@ -37,8 +37,6 @@ constexpr int kLadder = 107;
 constexpr int kSharedStrings = 108;
 constexpr int kNone = -1;
 
-int empty_neighbours(const Board& b, int v) { return (b.neighbour_counts[v] >> 8) & 7; }
-
 // lower <= value < upper with the lower bound in single and the upper bound
 // in double precision.
 bool in_bucket(float value, float lower, double upper) {

@@ -7,8 +7,6 @@ namespace {
 
 constexpr int kMaxDepth = 5;
 
-int empty_neighbours(const Board& b, int v) { return (b.neighbour_counts[v] >> 8) & 7; }
-
 // Smallest liberty count among strings of `colour` next to v; 100 when none.
 int min_neighbour_liberties(const Board& b, int v, int colour) {
     int least = 100;
@@ -59,13 +57,13 @@ bool attacker_plays(Board& b, int attacker, int v) {
 }  // namespace
 
 bool ladder_read(const Board& board, int colour, int vertex, int depth) {
-    // 1. Bounded branching.
+    // Step 1. Bounded branching.
     if (depth > kMaxDepth) return false;
     if (vertex < 0 || vertex >= board.vertex_count || board.square[vertex] != kEmpty) return false;
     const int defender = board.to_move;
     const int attacker = 1 - colour;
 
-    // 2. An extension that captures an attacker string escapes.
+    // Step 2. An extension that captures an attacker string escapes.
     if (min_neighbour_liberties(board, vertex, attacker) <= 1) return false;
 
     // A point closed in by the attacker joins no defender string: nothing to
@@ -74,7 +72,7 @@ bool ladder_read(const Board& board, int colour, int vertex, int depth) {
         return false;
     }
 
-    // 3. The extension, on a private copy.
+    // Step 3. The extension, on a private copy.
     Board b = board;
     place_stone_fast(b, defender, vertex);
     int p = vertex;
@@ -83,16 +81,17 @@ bool ladder_read(const Board& board, int colour, int vertex, int depth) {
     // the cap only guards against capture cycles that never fill the board.
     const int max_passes = 4 * b.vertex_count;
     for (int pass = 0; pass < max_passes; ++pass) {
-        // 4.1, 4.2: removed or in atari means caught; three liberties escape.
+        // Step 4. Each pass of the chase. Removed or in atari means caught;
+        // three liberties escape.
         if (b.square[p] == kEmpty) return true;
         const int libs = b.string_liberties[b.string_id[p]];
         if (libs == 1) return true;
         if (libs > 2) return false;
 
-        // 4.3: the last defender stone touches an attacker string in atari.
+        // The last defender stone touches an attacker string in atari.
         if (min_neighbour_liberties(b, p, attacker) == 1) return false;
 
-        // 4.4, 4.5: the two liberties and how open they are.
+        // The two liberties and how open they are.
         int lib[2];
         if (first_liberties(b, p, lib) < 2) return false;
         const int a = lib[0];
@@ -100,10 +99,10 @@ bool ladder_read(const Board& board, int colour, int vertex, int depth) {
         const int ea = empty_neighbours(b, a);
         const int ec = empty_neighbours(b, c);
 
-        // 4.6
+        // Both liberties wide open: no atari holds the string.
         if (ea == 3 && ec == 3) return false;
 
-        // 4.7: no preferred side; the ladder works only if both ataris do.
+        // No preferred side; the ladder works only if both ataris do.
         if (ea == ec) {
             Board b2 = b;
             if (!attacker_plays(b2, attacker, a) || !ladder_read(b2, colour, c, depth + 1)) {
@@ -113,10 +112,10 @@ bool ladder_read(const Board& board, int colour, int vertex, int depth) {
             return attacker_plays(b2, attacker, c) && ladder_read(b2, colour, a, depth + 1);
         }
 
-        // 4.8: atari from the more open side, pushing the defender to the other.
+        // Atari from the more open side, pushing the defender to the other.
         if (!attacker_plays(b, attacker, ea > ec ? a : c)) return false;
 
-        // 4.9: extend on the last liberty. If the atari captured and gave the
+        // Extend on the last liberty. If the atari captured and gave the
         // string room again, there is no single liberty: read on from the top.
         if (b.string_liberties[b.string_id[p]] != 1) continue;
         int last[2] = {0, 0};

@@ -13,6 +13,4 @@ int log_printf(const char* format, ...) {
     return written;
 }
 
-void status_sink(const char* /*format*/, ...) {}
-
 }  // namespace korvi

@@ -15,9 +15,4 @@ namespace korvi {
 // vfprintf to stderr; returns what the formatter returns.
 int log_printf(const char* format, ...) KORVI_PRINTF_FORMAT(1, 2);
 
-// Progress texts of the search go here and are dropped on purpose: nothing
-// is printed, stored or counted. Kept as a hook so the callers stay as they
-// are if the texts are ever wanted.
-void status_sink(const char* format, ...) KORVI_PRINTF_FORMAT(1, 2);
-
 }  // namespace korvi

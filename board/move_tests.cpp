@@ -6,10 +6,6 @@ namespace korvi {
 
 namespace {
 
-inline int empty_neighbours(const Board& b, int vertex) { return (b.neighbour_counts[vertex] >> 8) & 0x7; }
-
-inline int liberties_at(const Board& b, int vertex) { return b.string_liberties[b.string_id[vertex]]; }
-
 // Counts distinct liberties other than `excluded` into `found` (at most
 // two kept); returns true once a second one turns up.
 struct LibertyCollector {

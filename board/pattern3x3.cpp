@@ -87,10 +87,8 @@ const SymmetryTables& symmetry_tables() {
     return tables;
 }
 
-int16_t scaled_weight(const std::map<int, float>& weights, int key) {
-    const auto it = weights.find(key);
-    if (it == weights.end()) return kPattern3x3Unit;
-    const double scaled = std::trunc(static_cast<double>(it->second) * 256.0);
+int16_t scaled_weight(float value) {
+    const double scaled = std::trunc(static_cast<double>(value) * 256.0);
     // The compiled-in weights lie in [0, 128); clamp so any other list still
     // fits a signed 16-bit entry that reads the same as unsigned.
     if (!(scaled > 0.0)) return 0;
@@ -122,13 +120,24 @@ int pattern3x3_canonical(int code) {
 
 void build_playout_pattern_tables(PlayoutPatternTables& tables, const int32_t* keys,
                                   const float* values, int count) {
+    // A code takes a key's weight exactly when its canonical form is that
+    // key, that is when it is one of the key's eight images. So rather than
+    // canonicalise all 2^20 codes (the bulk of start-up), every code starts
+    // at 1.0 and each listed key writes its weight over its images. Keys
+    // that are not canonical or not 20-bit codes match no code and write
+    // nothing; distinct canonical keys have disjoint images.
     std::map<int, float> weights;
     for (int i = 0; i < count; ++i) weights.emplace(keys[i], values[i]);
-    for (auto& table : tables.pattern3x3_table) table.assign(kPattern3x3Codes, 0);
-    for (int code = 0; code < kPattern3x3Codes; ++code) {
-        tables.pattern3x3_table[0][code] = scaled_weight(weights, pattern3x3_canonical(code));
-        tables.pattern3x3_table[1][code] =
-            scaled_weight(weights, pattern3x3_canonical(pattern3x3_colour_swap(code)));
+    for (auto& table : tables.pattern3x3_table) table.assign(kPattern3x3Codes, kPattern3x3Unit);
+    for (const auto& [key, value] : weights) {
+        if (key < 0 || key >= kPattern3x3Codes || pattern3x3_canonical(key) != key) continue;
+        const int16_t weight = scaled_weight(value);
+        for (int s = 0; s < 8; ++s) {
+            const int image = pattern3x3_transform(key, s);
+            tables.pattern3x3_table[0][image] = weight;
+            // Table 1 is read by the swapped code: the code whose swap is an image.
+            tables.pattern3x3_table[1][pattern3x3_colour_swap(image)] = weight;
+        }
     }
 }
 

@@ -21,10 +21,6 @@ constexpr int kSelfAtariShift = 6;  // self-atari weight divided by 64
 // their atari flags are bits 16 to 19 in the same order.
 constexpr int kNeighbourShift[4] = {2, 6, 8, 12};
 
-inline int liberties_at(const Board& b, int v) { return b.string_liberties[b.string_id[v]]; }
-
-inline int empty_neighbours(const Board& b, int v) { return (b.neighbour_counts[v] >> 8) & 7; }
-
 // The first empty orthogonal neighbour of the string through `stone`,
 // walking its stones from `stone`. The string must have a liberty.
 int string_liberty(const Board& b, int stone) {

@@ -6,12 +6,13 @@
 #
 # Usage: data/make_book.sh [BUILD_DIR [GAMES_DIR]]
 #   BUILD_DIR  holds a built korvi_cpu (default: build)
-#   GAMES_DIR  the *.sgf.xz collections (default: /work/shared/data/games)
+#   GAMES_DIR  the *.sgf.xz collections (default: ../shared/data/games from
+#              the repository root)
 # One thread; about 3 minutes and 1 GB of memory for the full collection.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-games=${2:-/work/shared/data/games}
+games=$(cd "${2:-$root/../shared/data/games}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -81,6 +81,10 @@ void command_loop(Game& game, bool gtp_mode) {
 
 int korvi_main(int argc, char** argv) {
     using namespace korvi;
+    // 0. Before anything is read or written: the network back end may start
+    // the program again with a better kernel set for its matrix library.
+    network_process_start(argv);
+
     // 1. Defaults.
     option_ponder = true;
     option_threads = default_threads();

@@ -2,10 +2,10 @@
 
 #include "board/board.h"
 #include "board/clock.h"
+#include "board/colour_word.h"
 #include "board/game.h"
 #include "board/log.h"
 #include "board/options.h"
-#include "gtp/colour_word.h"
 #include "gtp/gtp_call.h"
 #include "search/ponder.h"
 #include "search/search_driver.h"

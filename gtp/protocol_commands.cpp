@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/version.h"
 #include "gtp/gtp_call.h"
 #include "gtp/gtp_dispatch.h"
 
@@ -18,7 +19,7 @@ void gtp_protocol_version(GtpCall& call) { gtp_ok(call, "2"); }
 
 void gtp_name(GtpCall& call) { gtp_ok(call, "Korvi"); }
 
-void gtp_version(GtpCall& call) { gtp_ok(call, "0.7.0"); }
+void gtp_version(GtpCall& call) { gtp_ok(call, kKorviVersion); }
 
 void gtp_quit(GtpCall& call) { gtp_ok(call); }
 

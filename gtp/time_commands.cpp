@@ -5,8 +5,8 @@
 #include <string>
 
 #include "board/clock.h"
+#include "board/colour_word.h"
 #include "board/game.h"
-#include "gtp/colour_word.h"
 #include "gtp/gtp_call.h"
 #include "gtp/move_commands.h"
 

@@ -35,6 +35,13 @@ using InputPlanes = std::array<BitPlane, kNetInputPlanes>;
 inline void plane_set(BitPlane& plane, int bit) { plane[bit >> 6] |= uint64_t(1) << (bit & 63); }
 inline bool plane_test(const BitPlane& plane, int bit) { return (plane[bit >> 6] >> (bit & 63)) & 1; }
 
+// First thing in main, before any other thread exists, with the argument
+// vector main received: lets the back end prepare the process before the
+// rest of start-up. The processor back end starts its matrix library here,
+// and may start the program again once to give the library a better kernel
+// set (network/blas/blas_library.h); the OpenCL back end does nothing.
+void network_process_start(char** argv);
+
 // Builds the back end on the first call (no lock: main makes it before any
 // search thread exists) and returns the one handle; later calls return it at once.
 NeuralNetwork& init_network();

@@ -26,6 +26,16 @@ if [ -n "$WINE" ]; then
   fi
   PKGS="$PKGS wine wine32:i386"
 fi
-$SUDO apt-get update -q
-# shellcheck disable=SC2086
-$SUDO apt-get install -y -q --no-install-recommends $PKGS
+# Only what is missing: a start of scripts/run.sh on a ready machine runs no
+# apt-get at all.
+MISSING=
+for p in $PKGS; do
+  if ! dpkg-query -W -f='${db:Status-Status}\n' "$p" 2>/dev/null | grep -qx installed; then
+    MISSING="$MISSING $p"
+  fi
+done
+if [ -n "$MISSING" ]; then
+  $SUDO apt-get update -q
+  # shellcheck disable=SC2086
+  $SUDO apt-get install -y -q --no-install-recommends $MISSING
+fi

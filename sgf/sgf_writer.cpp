@@ -3,12 +3,11 @@
 #include <cstdio>
 
 #include "board/scoring.h"
+#include "board/version.h"
 
 namespace korvi {
 
 namespace {
-
-constexpr const char* kProgramVersion = "0.7.0";
 
 // "%.*g" with 9 digits: the float's value in its shortest faithful form.
 std::string float_text(float value) {
@@ -78,7 +77,7 @@ std::string write_game_record(const Game& game) {
     std::string text = "(;GM[1]FF[4]RU[Chinese]";
     text += "SZ[" + std::to_string(game.board_size) + "]";
     text += "KM[" + float_text(game.komi) + "]";
-    text += std::string("PB[Korvi ") + kProgramVersion + "]PW[Human]";
+    text += std::string("PB[Korvi ") + kKorviVersion + "]PW[Human]";
     text += result_text(score_after_dead_removal(game));
     if (!game.history.empty()) text += setup_text(game, game.history[0]);
     text += "\n";

@@ -146,7 +146,6 @@ TEST(Log, LogPrintfWritesToStandardErrorOnly) {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     const int written = log_printf("%s %d\n", "moves", 42);
-    status_sink("never %s\n", "shown");
     const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(err, "moves 42\n");

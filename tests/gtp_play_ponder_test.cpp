@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/scratch_dir.h"
+
 namespace {
 
 constexpr int kDeadlineSeconds = 120;
@@ -172,8 +174,7 @@ TEST(LivePipe, PonderingAfterTimeLeftEndsWithTheNextCommand) {
 }
 
 TEST(LivePipe, LoadsgfReadsOnlyRegularFiles) {
-    char dir_template[] = "/tmp/korvi_live_XXXXXX";
-    const std::string dir = mkdtemp(dir_template);
+    const std::string dir = korvi::test::make_scratch_dir("korvi_live").string();
     const std::string fifo = dir + "/record.sgf", big = dir + "/big.sgf";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     {

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/scratch_dir.h"
+
 namespace {
 
 struct TranscriptCase {
@@ -156,8 +158,7 @@ std::string read_file(const std::string& path) {
 // without a reader, so nothing can block.
 ProcessResult run_program(const std::string& program, const std::vector<std::string>& args,
                           const std::string& input) {
-    char dir_template[] = "/tmp/korvi_transcript_XXXXXX";
-    const std::string dir = mkdtemp(dir_template);
+    const std::string dir = korvi::test::make_scratch_dir("korvi_transcript").string();
     const std::string in_path = dir + "/in", out_path = dir + "/out", err_path = dir + "/err";
     std::ofstream(in_path, std::ios::binary) << input;
 

@@ -10,6 +10,8 @@
 #include <regex>
 #include <string>
 
+#include "tests/scratch_dir.h"
+
 namespace {
 
 std::string read_file(const std::filesystem::path& path) {
@@ -24,8 +26,7 @@ struct ProgramRun {
 
 // Runs korvi_opencl on `input` with `environment` (assignments for the shell).
 ProgramRun run_opencl(const std::string& environment, const std::string& args, const std::string& input) {
-    char dir_template[] = "/tmp/korvi_opencl_XXXXXX";
-    const std::filesystem::path dir = mkdtemp(dir_template);
+    const std::filesystem::path dir = korvi::test::make_scratch_dir("korvi_opencl");
     std::filesystem::create_directory(dir / "vendors");
     std::ofstream(dir / "in") << input;
     std::string env = environment;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -177,6 +180,67 @@ TEST(Pattern3x3, RandomCodesShareOneCanonicalFormUnderAllSymmetries) {
         }
         EXPECT_EQ(pattern3x3_transform(code, 0), code);
         EXPECT_EQ(pattern3x3_colour_swap(pattern3x3_colour_swap(code)), code);
+    }
+}
+
+// The tables by their definition: every code looks up the weight of its
+// canonical form (of its colour swap, for white), the first pair of a key
+// winning and 1.0 for unlisted forms.
+PlayoutPatternTables tables_by_definition(const int32_t* keys, const float* values, int count) {
+    std::map<int, float> weights;
+    for (int i = 0; i < count; ++i) weights.emplace(keys[i], values[i]);
+    const auto entry = [&](int canonical) -> int16_t {
+        const auto it = weights.find(canonical);
+        if (it == weights.end()) return kPattern3x3Unit;
+        const double scaled = std::trunc(static_cast<double>(it->second) * 256.0);
+        return static_cast<int16_t>(std::clamp(scaled, 0.0, 32767.0));
+    };
+    PlayoutPatternTables t;
+    for (auto& table : t.pattern3x3_table) table.resize(kPattern3x3Codes);
+    for (int code = 0; code < kPattern3x3Codes; ++code) {
+        t.pattern3x3_table[0][code] = entry(pattern3x3_canonical(code));
+        t.pattern3x3_table[1][code] = entry(pattern3x3_canonical(pattern3x3_colour_swap(code)));
+    }
+    return t;
+}
+
+// Index of the first entry where two tables differ, or -1.
+int first_difference(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
+    if (a.size() != b.size()) return 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return static_cast<int>(i);
+    return -1;
+}
+
+TEST(Pattern3x3, TablesMatchTheirDefinitionOnEveryCode) {
+    // The compiled-in list, and an explicit one with the awkward rows: a
+    // repeated key (the first pair wins), a non-canonical key and a key
+    // beyond 20 bits (both match no code), a weight that truncates to 0
+    // and one above the 16-bit range.
+    const int32_t odd_keys[] = {0x6aaa, 0x6aaa, 0xaaa9, 0x2aaa, 0x1fffff, 0xaabf, 0x0};
+    const float odd_values[] = {2.5f, 9.0f, 7.0f, 0.001f, 3.0f, 200.0f, 0.5f};
+    ASSERT_NE(pattern3x3_canonical(0xaaa9), 0xaaa9);
+    struct List {
+        const char* name;
+        const int32_t* keys;
+        const float* values;
+        int count;
+    };
+    const List lists[] = {
+        {"compiled-in", playout_pattern_keys, playout_pattern_values, kPlayoutPatternCount},
+        {"odd rows", odd_keys, odd_values, 7},
+    };
+    for (const List& list : lists) {
+        PlayoutPatternTables built;
+        build_playout_pattern_tables(built, list.keys, list.values, list.count);
+        const PlayoutPatternTables expected =
+            tables_by_definition(list.keys, list.values, list.count);
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_EQ(first_difference(built.pattern3x3_table[side],
+                                       expected.pattern3x3_table[side]),
+                      -1)
+                << list.name << ", table " << side;
+        }
     }
 }
 

@@ -7,7 +7,7 @@ and top-5 of that mean.
     /usr/bin/python3 training/evaluate.py WEIGHTS_OR_CHECKPOINT RECORDS [--positions N]
 
 Held-out records for this: nettune over games of 2009-12, e.g.
-    xz -dc /work/shared/data/games/tygem-2009-12.sgf.xz | head -1000 > m12.sgf
+    xz -dc ../shared/data/games/tygem-2009-12.sgf.xz | head -1000 > m12.sgf
     printf 'nettune m12.sgf m12.train m12.test\\nquit\\n' | build/korvi_cpu -g
 (both output files are unseen positions).
 """

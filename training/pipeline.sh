@@ -5,7 +5,8 @@
 #   SAMPLES=2000000 sh training/pipeline.sh   data, training to that many samples, export
 #
 # 1. nettune (korvi_cpu's GTP command) turns each training month of
-#    /work/shared/data/games into training/runs/data/mMM.train and mMM.test
+#    the game collection (GAMES, default ../shared/data/games from the
+#    repository root) into training/runs/data/mMM.train and mMM.test
 #    (every twentieth game held out); existing files are kept. Months 11 and
 #    12 are never used: they stay unseen for measuring the network.
 # 2. training/train.py trains in RUN (default training/runs/main), resuming
@@ -20,7 +21,7 @@
 # threads train; LR_SCHEDULE (default the committed run's) lowers Adam's rate
 # at given sample counts, "SAMPLES:LR,...".
 set -e
-GAMES=${GAMES:-/work/shared/data/games}
+GAMES=$(cd "${GAMES:-../shared/data/games}" && pwd)
 MONTHS=${MONTHS:-"01 02 03 04 05 06 07 08 09 10"}
 DATA=training/runs/data
 RUN=${RUN:-training/runs/main}

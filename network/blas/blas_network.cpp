@@ -1,10 +1,9 @@
 // The processor back end of network/network.h.
 
-#include <cblas.h>
-
 #include <cstdio>
 #include <vector>
 
+#include "network/blas/blas_library.h"
 #include "network/blas/forward_pass.h"
 #include "network/backend.h"
 #include "network/softmax.h"
@@ -12,12 +11,14 @@
 
 namespace korvi {
 
+void network_process_start(char** argv) { blas_library_start(argv); }
+
 NeuralNetwork& init_network() {
     // Parallelism comes from the search threads, each running whole passes;
-    // splitting one product over threads would only add synchronisation.
+    // splitting one product over threads would only add synchronisation, so
+    // the library runs on one thread (blas_library.h).
     static NeuralNetwork* network = [] {
-        openblas_set_num_threads(1);
-        std::fprintf(stderr, "BLAS Core: %s\n", openblas_get_corename());
+        std::fprintf(stderr, "%s\n", blas_library().line.c_str());
         return new NeuralNetwork{};
     }();
     return *network;

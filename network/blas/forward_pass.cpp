@@ -1,7 +1,5 @@
 #include "network/blas/forward_pass.h"
 
-#include <cblas.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +13,7 @@
 #include <immintrin.h>
 #endif
 
+#include "network/blas/blas_library.h"
 #include "network/symmetry.h"
 #include "network/weights.h"
 
@@ -149,8 +148,8 @@ void conv_layer(const float* in, int channels, int outputs, int k, const float* 
                 const float* biases, float* out, float* columns) {
     const int depth = channels * k * k;
     im2col(in, channels, k, columns);
-    cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, outputs, P, depth, 1.0f, filters,
-                depth, columns, P, 0.0f, out, P);
+    blas_library().sgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, outputs, P, depth, 1.0f,
+                         filters, depth, columns, P, 0.0f, out, P);
     for (int o = 0; o < outputs; ++o) bias_elu(out + size_t(o) * P, P, biases[o]);
 }
 

@@ -10,6 +10,9 @@
 
 namespace korvi {
 
+// The device is set up by init_network, in its place in start-up.
+void network_process_start(char**) {}
+
 NeuralNetwork& init_network() {
     static NeuralNetwork* const network = [] {
         std::cerr << "Initializing OpenCL" << std::endl;

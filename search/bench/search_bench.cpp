@@ -38,6 +38,7 @@ double cpu_seconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    network_process_start(argv);  // as the program starts, kernel choice included
     const int size = argc > 1 ? std::atoi(argv[1]) : 9;
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 5;
     const bool nets = argc > 3 ? std::atoi(argv[3]) != 0 : false;
