@@ -177,6 +177,19 @@ int lift_captured_string(Board& board, int vertex) {
     return removed;
 }
 
+void remove_stone_hashed(PlayoutPosition& p, int vertex) {
+    const int colour = p.square[vertex];
+    // The string goes whole, then the rest of its stones come back: every
+    // piece the split leaves touches the emptied point, so none of them can
+    // capture or be captured on its way back.
+    int rest[kMaxVertices];
+    int count = 0;
+    for (int s = p.next_stone[vertex]; s != vertex; s = p.next_stone[s]) rest[count++] = s;
+    remove_string(p, vertex, PositionHashes{p});
+    for (int i = 0; i < count; ++i) play_stone(p, colour, rest[i], PositionHashes{p});
+    p.string_liberties[kNoString] = kNoStringLiberties;
+}
+
 int place_stone_fast(Board& board, int colour, int vertex) {
     return play_stone(board, colour, vertex, NoHashes{});
 }

@@ -33,6 +33,11 @@ int place_stone_fast(Board& board, int colour, int vertex);
 // stone and liberty counts, ids and the spliced stone ring.
 void join_strings(Board& board, int keep, int absorb);
 
+// Takes the one stone at vertex off the board (a record's setup clearing a
+// point) with both hashes; the rest of its string stays. No prisoners, no
+// move bookkeeping.
+void remove_stone_hashed(PlayoutPosition& position, int vertex);
+
 // Removes the string through the stone at vertex and returns its size.
 // Changes no hash and credits no prisoners.
 int lift_captured_string(Board& board, int vertex);

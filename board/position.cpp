@@ -39,6 +39,12 @@ void position_play(Position& position, int colour, int vertex) {
     record_hashes(position);
 }
 
+void position_remove_stone(Position& position, int vertex) {
+    remove_stone_hashed(position, vertex);
+    position.ko_vertex = -1;  // a ban belongs to the position before the setup
+    record_hashes(position);
+}
+
 void position_pass(Position& position) {
     quick_pass(position);
     record_hashes(position);

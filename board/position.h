@@ -51,6 +51,11 @@ void init_position(Position& position, int size, float komi);
 // A resign is recorded as a pass; the game layer marks it as resign.
 void position_play(Position& position, int colour, int vertex);
 
+// Takes the stone at vertex off the board (setup), clears the ko ban, then
+// both new hashes appended to the histories. Move number and side to move
+// stay.
+void position_remove_stone(Position& position, int vertex);
+
 // A pass (quick_pass), then both new hashes appended to the histories.
 void position_pass(Position& position);
 // Forgets the consecutive passes (a cleanup phase starts counting afresh):

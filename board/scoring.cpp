@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/playout.h"
+#include "board/random.h"
 
 namespace korvi {
 
@@ -29,12 +30,41 @@ float count_simple_area(const PlayoutPosition& pos, float compensation) {
     return static_cast<float>(black) - static_cast<float>(white) - compensation;
 }
 
+PlayoutPosition dead_stone_start(const PlayoutPosition& position, int to_move) {
+    PlayoutPosition start = position;
+    // A finished game (two passes, or past the move cap) would end every
+    // playout before its first move, yet the estimate asks what happens if
+    // play went on. It judges the stones alone, so it neither answers the
+    // last move nor keeps a ko ban: every start of one board is the same.
+    // Playouts read neither hash.
+    start.passes = 0;
+    start.move_number = 0;
+    start.to_move = to_move;
+    start.ko_vertex = -1;
+    start.last_move = kPass;
+    start.prev_last_move = kPass;
+    start.capture_points.clear();
+    return start;
+}
+
 PointSet dead_stone_mask(const PlayoutPosition& position) {
     const int n = position.board_size;
     int kept[kMaxVertices] = {};
     PlayoutResult result{};
+    // Half of the playouts with each side to move: whether a stone lives
+    // must not hinge on whose turn the game ended on.
+    const PlayoutPosition starts[2] = {dead_stone_start(position, kBlack),
+                                       dead_stone_start(position, kWhite)};
+    // The draws come from the stones too, so one board always gets one
+    // answer: final_score and final_status_list agree, and asking again (or
+    // after the passes) changes nothing. The thread's own stream goes on
+    // afterwards as if the estimate had not run.
+    Taus88Rng& rng = random_instance();
+    const Taus88Rng saved = rng;
+    rng = taus88_from_seed(static_cast<int32_t>(
+        static_cast<uint32_t>(position.ko_hash ^ (position.ko_hash >> 32))));
     for (int i = 0; i < kDeadStonePlayouts; ++i) {
-        PlayoutPosition copy = position;
+        PlayoutPosition copy = starts[i & 1];
         playout_result_clear(result);
         run_playout(result, copy, false);
         for (int x = 0; x < n; ++x)
@@ -43,6 +73,7 @@ PointSet dead_stone_mask(const PlayoutPosition& position) {
                 kept[v] += copy.square[v] == position.square[v];
             }
     }
+    rng = saved;
     PointSet mask;
     for (int x = 0; x < n; ++x)
         for (int y = 0; y < n; ++y) {

@@ -17,10 +17,17 @@ using PointSet = std::bitset<kMaxVertices>;
 // four white-or-edge ones), minus `compensation`, minus the same for white.
 float count_simple_area(const PlayoutPosition& position, float compensation);
 
+// The start of one dead-stone playout: a copy of the position with its
+// passes and move count cleared (so that a finished game still plays on),
+// `to_move` to move, and no last move, ko ban or pending capture: only the
+// stones, komi and handicap of the position matter.
+PlayoutPosition dead_stone_start(const PlayoutPosition& position, int to_move);
+
 // Points whose colour survives in at most 127 of 256 playouts (no early
-// stop) from copies of the position. Empty points that most playouts fill
-// are marked too; callers look at stones only. The playouts add to the
-// ownership statistics like any other.
+// stop, half of them with each side to move) from dead_stone_start copies,
+// drawn from a generator seeded by the stones: one board, one answer.
+// Empty points that most playouts fill are marked too; callers look at
+// stones only. The playouts add to the ownership statistics like any other.
 PointSet dead_stone_mask(const PlayoutPosition& position);
 
 // The colour's stones and every empty point joined to one of them through

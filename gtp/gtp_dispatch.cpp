@@ -121,7 +121,7 @@ void gtp_run_handler(GtpHandler handler, GtpCall& call, bool replies) {
 
 bool gtp_execute(Game& game, const std::string& line) {
     const std::string cleaned = gtp_clean_line(line);
-    if (cleaned.empty() || cleaned == "#") return true;
+    if (cleaned.empty()) return true;  // blank or comment only: no reply
     if (cleaned == "exit") return false;
 
     GtpCommandText cmd = gtp_split_id(cleaned);

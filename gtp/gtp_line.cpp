@@ -8,16 +8,19 @@
 namespace korvi {
 
 std::string gtp_clean_line(const std::string& raw) {
+    // A comment runs from "#" to the end of the line.
+    const std::string line = raw.substr(0, raw.find('#'));
     // Commands that take a file name ("tune" also covers nettune).
-    const bool keep_case = raw.find("loadsgf") != std::string::npos ||
-                           raw.find("bookgen") != std::string::npos ||
-                           raw.find("tune") != std::string::npos ||
-                           raw.find("genesplit") != std::string::npos;
+    const bool keep_case = line.find("loadsgf") != std::string::npos ||
+                           line.find("bookgen") != std::string::npos ||
+                           line.find("tune") != std::string::npos ||
+                           line.find("genesplit") != std::string::npos;
     std::string out;
-    out.reserve(raw.size());
-    for (char ch : raw) {
+    out.reserve(line.size());
+    for (char ch : line) {
         const unsigned char c = static_cast<unsigned char>(ch);
-        if ((c >= 1 && c <= 8) || (c >= 11 && c <= 31) || c == 127) continue;
+        // Every control byte but tab and line feed goes, NUL included.
+        if (c <= 8 || (c >= 11 && c <= 31) || c == 127) continue;
         if (c == '\t') {
             out.push_back(' ');
         } else if (!keep_case && c >= 'A' && c <= 'Z') {
@@ -31,6 +34,9 @@ std::string gtp_clean_line(const std::string& raw) {
             out.pop_back();
         }
     }
+    // Blanks around the command do not change it.
+    if (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
+    if (!out.empty() && std::isspace(static_cast<unsigned char>(out.front()))) out.erase(0, 1);
     return out;
 }
 

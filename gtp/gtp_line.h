@@ -6,10 +6,11 @@
 
 namespace korvi {
 
-// Drops control bytes (1-8, 11-31, 127), turns a tab into a blank, shrinks
-// every run of white space to its first character and lower-cases A-Z,
-// except on lines that contain "loadsgf", "bookgen", "tune" or "genesplit"
-// (file names keep their case).
+// Cuts the comment (from "#" to the end), drops control bytes (0-8, 11-31,
+// 127), turns a tab into a blank, shrinks every run of white space to its
+// first character, removes white space at both ends and lower-cases A-Z,
+// except on lines whose command part contains "loadsgf", "bookgen", "tune"
+// or "genesplit" (file names keep their case). An empty result gets no reply.
 std::string gtp_clean_line(const std::string& raw);
 
 struct GtpCommandText {

@@ -127,19 +127,25 @@ void gtp_set_free_handicap(GtpCall& call) {
     // occupied or named twice (occupied by then) refuses the whole list, and
     // so does one that takes the last liberty of its own string (with black
     // stones only nothing is captured, so the string itself would go).
-    // Each stone's history entry counts the stones so far, so that undo takes
-    // a stone and its count back together.
     Game next = game;
+    int placed = 0;
     std::string vertex;
     while (call.args >> vertex) {
         if (!game_play_text(next, "black", vertex) || next.square[next.last_move] != kBlack) {
             throw GtpError("illegal move");
         }
-        ++next.handicap;
-        next.history.back().handicap = next.handicap;
+        ++placed;
     }
-    game = std::move(next);
-    gtp_ok(call, occupied_list_text(game));
+    // The stones are the start position, as with the other handicap
+    // commands: white moves first and undo cannot take them back, so the
+    // controller's board and ours stay the same.
+    if (placed > 0) {
+        next.to_move = kWhite;  // already, after black's stones: the hash agrees
+        next.handicap = placed;
+        game_anchor_history(next);
+        game = std::move(next);
+    }
+    gtp_ok(call);
 }
 
 }  // namespace korvi

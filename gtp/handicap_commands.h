@@ -1,7 +1,8 @@
 #pragma once
 // The handicap commands: fixed_handicap, place_free_handicap,
-// set_free_handicap. All three need an empty board and answer with the list
-// of occupied points; a refused command changes nothing.
+// set_free_handicap. All three need an empty board; the first two answer with
+// the list of occupied points, set_free_handicap (whose controller named the
+// points) with an empty success. A refused command changes nothing.
 
 namespace korvi {
 
@@ -19,7 +20,8 @@ void gtp_fixed_handicap(GtpCall& call);
 void gtp_place_free_handicap(GtpCall& call);
 // set_free_handicap V1 V2 ...: black stones on the given points, each on the
 // board, empty, named once and not filling the last liberty of its string; the
-// list is checked whole before any stone is placed.
+// list is checked whole before any stone is placed. The stones become the
+// start of the history (white to move, handicap = their count).
 void gtp_set_free_handicap(GtpCall& call);
 
 }  // namespace korvi

@@ -31,12 +31,15 @@ void gtp_final_score(GtpCall& call) {
 }
 
 void gtp_final_status_list(GtpCall& call) {
-    if (call.text.find("alive") != std::string::npos) {
+    const std::string status = arg_word(call);
+    if (status == "alive") {
         gtp_ok(call, final_status_text(call.game, true));
-    } else if (call.text.find("dead") != std::string::npos) {
+    } else if (status == "dead") {
         gtp_ok(call, final_status_text(call.game, false));
+    } else if (status == "seki") {
+        gtp_ok(call);  // stones in seki are listed as alive
     } else {
-        gtp_ok(call);
+        throw GtpError("unknown status");
     }
 }
 

@@ -14,7 +14,9 @@ std::string score_text(float score);
 
 void gtp_mc_score(GtpCall& call);
 void gtp_final_score(GtpCall& call);
-// final_status_list alive|dead: one line per string; any other word: empty.
+// final_status_list alive|dead: one line per string; seki: empty (those
+// stones count as alive); a missing word fails with "syntax not understood",
+// any other with "unknown status".
 void gtp_final_status_list(GtpCall& call);
 // Replies first, then the map on standard error.
 void gtp_influence(GtpCall& call);

@@ -52,7 +52,7 @@ void gtp_time_left(GtpCall& call) {
     const int32_t time = arg_centiseconds(call);
     const int32_t stones = arg_stones(call);
     const int colour = colour_from_word(word);
-    if (colour < 0) throw GtpError("Color in time adjust not understood.\n");
+    if (colour < 0) throw GtpError("Color in time adjust not understood.");
     clock_adjust(call.game.clock, colour, time, stones);
     gtp_ok(call);
     ponder_after_reply(call.game);
@@ -60,7 +60,8 @@ void gtp_time_left(GtpCall& call) {
 
 void gtp_kgs_time_settings(GtpCall& call) {
     const std::string mode = arg_word(call);
-    const auto has = [&mode](const char* text) { return mode.find(text) != std::string::npos; };
+    // One of four words, exactly: a word that merely contains one is refused.
+    const auto has = [&mode](const char* text) { return mode == text; };
     if (has("none")) {
         clock_set(call.game, 0, kNoLimitByoTime, 0, 0);
     } else if (has("absolute")) {

@@ -13,8 +13,8 @@ void gtp_time_settings(GtpCall& call);
 // time_left COLOUR TIME STONES; ponders after the reply.
 void gtp_time_left(GtpCall& call);
 // kgs-time_settings none | absolute MAIN | canadian MAIN BYO STONES |
-// byoyomi MAIN BYO PERIODS (absolute MAIN when PERIODS is 0); the mode is
-// the first of those words that the mode word contains.
+// byoyomi MAIN BYO PERIODS (absolute MAIN when PERIODS is 0); any other
+// mode word is refused with "syntax not understood".
 void gtp_kgs_time_settings(GtpCall& call);
 
 }  // namespace korvi

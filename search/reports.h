@@ -22,8 +22,10 @@ std::string principal_variation(TreeSearch& search, Position& position, SearchNo
 void print_status_line(TreeSearch& search);
 
 // The first six root children with their statistics and lines, then the
-// summary. Prints nothing when the first child after ordering is unvisited.
-// Only once the workers have stopped.
+// summary. Rates are clamped to 0..100 like the status line's, and a prior
+// is shown as its share of the sum over the root's children. Prints nothing
+// when the first child after ordering is unvisited. Only once the workers
+// have stopped.
 void print_root_stats(TreeSearch& search, const Position& position, SearchNode& root);
 
 }  // namespace korvi

@@ -22,6 +22,12 @@ int checked_move(const Game& game, const std::string& text) {
     return vertex;
 }
 
+bool has_setup(const GameRecordNode& node) {
+    for (const char* name : {"AB", "AW", "AE", "PL"})
+        if (first_property_value(node, name)) return true;
+    return false;
+}
+
 }  // namespace
 
 Game position_after_main_line(const GameRecordNode& root, int move_count) {
@@ -40,6 +46,15 @@ Game position_after_main_line(const GameRecordNode& root, int move_count) {
     for (int i = 1; i <= move_count; ++i) {
         node = first_child_node(*node);
         if (!node) break;
+        if (has_setup(*node)) {
+            // Stones put on or taken off mid-record: the node's position (its
+            // move included) becomes the start, as the root's is.
+            if (node->position.board_size != game.board_size) throw SgfError(kSgfErrorMove);
+            static_cast<Position&>(game) = node->position;
+            game_anchor_history(game);
+            expected = game.to_move;
+            continue;
+        }
         const std::string* text = first_property_value(*node, expected == kWhite ? "W" : "B");
         if (!text) continue;
         // A node whose SZ restarted its board holds no move of this game.

@@ -6,7 +6,9 @@
 // own move is not played. Along first children, each node's move of the
 // colour expected next is played and the expected colour flips; a node
 // without one (a second move of the same colour, a node of comments) is
-// passed over.
+// passed over. A node below the root with setup (AB, AW, AE or PL) starts
+// the game afresh from its own position, anchored like the root's, with the
+// side to move that its setup left.
 //
 // The Game is built apart from any other: a caller replaces its own game
 // with it only once it is returned, so a failure anywhere leaves the

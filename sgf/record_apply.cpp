@@ -62,10 +62,27 @@ void apply_own_properties(GameRecordNode& node) {
             throw SgfError(kSgfErrorHandicap);
         position.handicap = static_cast<int32_t>(handicap);
     }
+    // Setup: points cleared first, then black and white stones. A setup
+    // describes a position, so nothing in it may capture: a stone that
+    // leaves a string of either colour without liberties refuses the record.
+    {
+        auto [it, last] = node.properties.equal_range("AE");
+        for (; it != last; ++it) {
+            const int vertex = sgf_text_to_vertex(node, it->second);
+            if (vertex >= 0 && position.square[vertex] <= kWhite) position_remove_stone(position, vertex);
+        }
+    }
     for (const char* name : {"AB", "AW"}) {
         const int colour = name[1] == 'B' ? kBlack : kWhite;
         auto [it, last] = node.properties.equal_range(name);
-        for (; it != last; ++it) play_into_node(node, colour, sgf_text_to_vertex(node, it->second));
+        for (; it != last; ++it) {
+            const int vertex = sgf_text_to_vertex(node, it->second);
+            const int stones = position.stones_on_board[kBlack] + position.stones_on_board[kWhite];
+            play_into_node(node, colour, vertex);
+            if (vertex >= 0 &&
+                position.stones_on_board[kBlack] + position.stones_on_board[kWhite] != stones + 1)
+                throw SgfError(kSgfErrorSetup);
+        }
     }
     if (const std::string* pl = first_property_value(node, "PL")) {
         const int side = *pl == "W" ? kWhite : *pl == "B" ? kBlack : position.to_move;

@@ -10,8 +10,12 @@
 //   KM  a finite number restarts the board with that komi, keeping the
 //       handicap (kSgfErrorKomi otherwise);
 //   HA  a number 0..size*size, stored truncated (kSgfErrorHandicap otherwise);
-//   AB, AW  every value, black then white stones, played as moves: captures
-//       happen, the move counter advances and the turn passes;
+//   AE  every value: the point is emptied (an empty point stays so); the
+//       rest of the stone's string stays on the board;
+//   AB, AW  every value, after AE, black then white stones, played as moves:
+//       the move counter advances and the turn passes; a stone that captures
+//       or leaves its own string without liberties refuses the record
+//       (kSgfErrorSetup), since a setup names every stone it leaves;
 //   PL  "B" or "W" sets the side to move; other values change nothing.
 // A child's move is the "B" or "W" of the colour to move at its parent; a
 // move of the other colour is not played. So SZ or KM below the root

@@ -1,7 +1,8 @@
 #pragma once
 // The one failure type of the record reader. Every refusal (a file that
 // cannot be opened, a record that is not Go, an unsupported size, a bad
-// point, a stone on an occupied point, a record too large to hold) is raised
+// point, a stone on an occupied point, a setup that leaves a string without
+// liberties, a record too large to hold) is raised
 // as an SgfError carrying a fixed message, so callers can catch exactly the
 // reader's failures and show the message as it is.
 
@@ -18,6 +19,7 @@ struct SgfError : std::runtime_error {
 inline constexpr const char* kSgfErrorOpening = "Error opening file";
 inline constexpr const char* kSgfErrorPoint = "Illegal SGF move";
 inline constexpr const char* kSgfErrorMove = "Illegal move";
+inline constexpr const char* kSgfErrorSetup = "Illegal setup: a string without liberties";
 inline constexpr const char* kSgfErrorNotGo = "SGF Game is not a Go game";
 inline constexpr const char* kSgfErrorSize = "Board size not supported.";
 inline constexpr const char* kSgfErrorKomi = "Illegal komi";

@@ -38,6 +38,9 @@ TEST(GtpDispatch, HandlerExceptionsBecomeOneFailure) {
         gtp_ok(call, "e5");
         throw std::runtime_error("late failure");
     };
+    // The empty line after a reply is the only one a controller may see.
+    const auto throws_line_end = [](GtpCall&) { throw GtpError("Color not understood.\n"); };
+    const auto replies_empty_lines = [](GtpCall& call) { gtp_ok(call, "\na\n\n\r\nb\n\n"); };
     const auto reads_missing_word = [](GtpCall& call) {
         arg_word(call);
         arg_word(call);
@@ -58,6 +61,8 @@ TEST(GtpDispatch, HandlerExceptionsBecomeOneFailure) {
         {"after the reply", replies_then_throws, true, "=7 e5\n\n", "late failure\n"},
         {"command without reply", throws_runtime, false, "", "disk on fire\n"},
         {"missing argument", reads_missing_word, true, "?7 syntax not understood\n\n", ""},
+        {"message with a line end", throws_line_end, true, "?7 Color not understood.\n\n", ""},
+        {"text with empty lines", replies_empty_lines, true, "=7 a\nb\n\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,13 +109,21 @@ TEST(GtpLine, CleanUp) {
     const Case cases[] = {
         {"PLAY B D4", "play b d4"},
         {"play\t\tb  \t d4", "play b d4"},
-        {"  name  ", " name "},
+        {"  name  ", "name"},
+        {"\tname\t", "name"},
         {"na\x01\x08\x0b\x1f\x7fme\r", "name"},
-        {std::string("a\0b", 3), std::string("a\0b", 3)},
+        {std::string("a\0b", 3), "ab"},
         {"\xC9T\xE9", "\xC9t\xE9"},  // only A-Z fold: high bytes are data
         {"loadsgf Games/A.SGF", "loadsgf Games/A.SGF"},
         {"LOADSGF X", "loadsgf x"},  // the test is on the raw, lower-case text
-        {"\t", " "},
+        {"NAME # loadsgf", "name"},   // nor does the comment keep the case
+        {"# comment", ""},
+        {"  # comment", ""},
+        {"play b d4 # and then", "play b d4"},
+        {"name#", "name"},
+        {"1 name # x", "1 name"},
+        {"\t", ""},
+        {"\x01\x02", ""},
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(gtp_clean_line(c.raw), c.cleaned) << c.raw;

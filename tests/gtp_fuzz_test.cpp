@@ -28,9 +28,8 @@ namespace korvi {
 namespace {
 
 // The replies of one line's output: every one begins with "=" or "?" and
-// ends with an empty line (one more line end after a message that has its
-// own). Returns the first letters of the replies, or "!" + the output when
-// it is not a sequence of replies.
+// ends with exactly one empty line. Returns the first letters of the
+// replies, or "!" + the output when it is not a sequence of replies.
 std::string reply_kinds(const std::string& out) {
     std::string kinds;
     size_t at = 0;
@@ -40,7 +39,6 @@ std::string reply_kinds(const std::string& out) {
         if (end == std::string::npos) return "!" + out;
         kinds += out[at];
         at = end + 2;
-        while (at < out.size() && out[at] == '\n') ++at;
     }
     return kinds;
 }

@@ -218,7 +218,8 @@ TEST_F(PlayCommands, HandicapSurvivesUndoToTheStart) {
         int count;
     };
     for (const Case c : {Case{9, "fixed_handicap 2", 2}, Case{19, "fixed_handicap 9", 9},
-                         Case{19, "place_free_handicap 12", 12}, Case{8, "place_free_handicap 5", 5}}) {
+                         Case{19, "place_free_handicap 12", 12}, Case{8, "place_free_handicap 5", 5},
+                         Case{9, "set_free_handicap c3 g7", 2}}) {
         SCOPED_TRACE(c.command);
         init_game(game, c.size);
         ok_text(c.command);
@@ -234,16 +235,15 @@ TEST_F(PlayCommands, HandicapSurvivesUndoToTheStart) {
         EXPECT_EQ(count_simple_area(game, game.komi + static_cast<float>(game.handicap)), score);
     }
 
-    // Free stones are moves: undo takes them back one at a time, and the
-    // count with them, never the count alone.
+    // Given stones are the start too: a controller that placed them never
+    // sees undo take one back.
     init_game(game, 9);
     ok_text("set_free_handicap c3 g7");
     ok_text("play w e5");
     ok_text("undo");
+    EXPECT_EQ(run("undo").out, "? cannot undo\n\n");
     EXPECT_EQ(game.handicap, 2);
-    ok_text("undo");
-    EXPECT_EQ(game.handicap, 1);
-    EXPECT_EQ(count_stones(game, kBlack), 1);
+    EXPECT_EQ(count_stones(game, kBlack), 2);
 }
 
 // Komi belongs to the game, not to one position: a controller sets it after
@@ -271,9 +271,11 @@ TEST_F(PlayCommands, HandicapCounts) {
     EXPECT_EQ(game.to_move, kWhite);
 
     init_game(game, 9);
-    EXPECT_EQ(ok_text("set_free_handicap c3 g7 e5"), "c3 e5 g7");
+    EXPECT_EQ(ok_text("set_free_handicap c3 g7 e5"), "");
     EXPECT_EQ(game.handicap, 3);
-    EXPECT_EQ(game.move_number, 3u);  // ordinary moves: undo takes them back
+    EXPECT_EQ(count_stones(game, kBlack), 3);
+    EXPECT_EQ(game.to_move, kWhite);
+    EXPECT_EQ(game.move_number, 0u);
 
     init_game(game, 9);
     EXPECT_EQ(run("set_free_handicap c3 g7 g7").out, "? illegal move\n\n");
@@ -301,7 +303,8 @@ TEST_F(PlayCommands, SetFreeHandicapRefusesAStoneWithoutLiberties) {
     }
     // Every stone but the last point keeps a liberty.
     init_game(game, 2);
-    EXPECT_EQ(ok_text("set_free_handicap a1 a2 b1"), "a1 a2 b1");
+    EXPECT_EQ(ok_text("set_free_handicap a1 a2 b1"), "");
+    EXPECT_EQ(count_stones(game, kBlack), 3);
     EXPECT_EQ(game.handicap, 3);
 }
 

@@ -112,5 +112,67 @@ TEST(Scoring, StatusTextListsEachStringOnceFromItsRoot) {
     EXPECT_EQ(final_status_text(p, true), alive[0] + "\n" + alive[1]);
 }
 
+// Stones judged on a board where the game ended: the two passes, a move
+// count past the playouts' cap (2N^2) and the other side to move must not
+// change the estimate. On the first board white's b5 cannot be saved (a5 is
+// a suicide for white); on the second, b5 alone in black's open side, its
+// survival is close to even in playouts, so only the sameness is tested.
+TEST(Scoring, DeadStonesOfAFinishedGameDoNotDependOnHowItEnded) {
+    const std::vector<std::string> settled = {
+        "....XO...",
+        "....XO...",
+        "....XO...",
+        "XX..XO...",
+        ".OX.XO...",
+        "XX..XO...",
+        "....XO...",
+        "....XO...",
+        "....XO...",
+    };
+    const std::vector<std::string> open_side = {
+        "....X.O..",
+        "....X.O..",
+        "....X.O..",
+        "....X.O..",
+        ".OX.X.O..",
+        "....X.O..",
+        "....X.O..",
+        "....X.O..",
+        "....X.O..",
+    };
+    struct Variant {
+        const char* name;
+        void (*change)(Position&);
+    };
+    const Variant variants[] = {
+        {"two passes", [](Position& p) { position_pass(p); position_pass(p); }},
+        {"two passes, other side", [](Position& p) { position_pass(p); }},
+        {"past the move cap", [](Position& p) { p.move_number = 2 * 9 * 9 + 5; }},
+        {"other side to move", [](Position& p) { p.to_move = 1 - p.to_move; }},
+    };
+    for (const auto* rows : {&settled, &open_side}) {
+        const Position before = position_from_rows(*rows, kBlack, 0.0f);
+        const PointSet mask = dead_stone_mask(before);
+        const float score = score_after_dead_removal(before);
+        EXPECT_EQ(dead_stone_mask(before), mask) << "asked twice";
+        for (const Variant& variant : variants) {
+            Position after = before;
+            variant.change(after);
+            EXPECT_EQ(dead_stone_mask(after), mask) << variant.name;
+            EXPECT_FLOAT_EQ(score_after_dead_removal(after), score) << variant.name;
+            EXPECT_EQ(final_status_text(after, false), final_status_text(before, false))
+                << variant.name;
+        }
+    }
+
+    Position p = position_from_rows(settled, kWhite, 0.0f);
+    position_pass(p);
+    position_pass(p);
+    EXPECT_EQ(final_status_text(p, false), "b5");
+    // Without b5, black has all of a-e (45 points) and white f-j (36); with it
+    // black would lead by 6 only (b5 white's, a5 nobody's).
+    EXPECT_FLOAT_EQ(score_after_dead_removal(p), 9.0f);
+}
+
 }  // namespace
 }  // namespace korvi

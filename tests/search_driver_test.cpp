@@ -167,8 +167,9 @@ TEST_F(SearchGame, RootReportAndStatusLineFormats) {
     SearchNode& root = search.root;
     root.visits.store(15);
     root.wins.store(9.0);
-    const auto kids = set_children(root, {{vertex_at(game, 4, 4), 0.5f, 10, 6.0},
-                                          {vertex_at(game, 3, 3), 0.25f, 5, 2.0},
+    // Priors as move gammas give them, far above 1: shown as shares.
+    const auto kids = set_children(root, {{vertex_at(game, 4, 4), 45.0f, 10, 6.0},
+                                          {vertex_at(game, 3, 3), 15.0f, 5, 2.0},
                                           {kPass, 0.0f}});
     SearchNode* e5 = kids[0];
     e5->amaf_wins.store(22.0);
@@ -178,7 +179,7 @@ TEST_F(SearchGame, RootReportAndStatusLineFormats) {
     testing::internal::CaptureStderr();
     print_root_stats(search, game, root);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "  e5 ->      10 (U: 60.00%) (R: 55.00%:      40) (N: 50.0%) PV: e5 f6 \n"
+              "  e5 ->      10 (U: 60.00%) (R: 55.00%:      40) (N: 75.0%) PV: e5 f6 \n"
               "  d4 ->       5 (U: 40.00%) (R: 50.00%:      20) (N: 25.0%) PV: d4 \n"
               "pass ->       0 (U:  0.00%) (R:  0.00%:      20) (N:  0.0%) PV: pass \n"
               "====================================\n"
@@ -188,15 +189,19 @@ TEST_F(SearchGame, RootReportAndStatusLineFormats) {
     print_status_line(search);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Nodes: 15, Win: 60.00%, PV: e5 f6 \n");
 
-    // The score bonus can lift a winrate past 1: clamped in the status line only.
+    // The score bonus can lift a rate past 1 or below 0: every report shows
+    // 0..100.
     root.wins.store(15.3555);
+    e5->wins.store(10.25);
+    e5->amaf_wins.store(-0.5);
     testing::internal::CaptureStderr();
     print_status_line(search);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Nodes: 15, Win: 100.00%, PV: e5 f6 \n");
     testing::internal::CaptureStderr();
     print_root_stats(search, game, root);
     const std::string table = testing::internal::GetCapturedStderr();
-    EXPECT_NE(table.find("(from 102.37%)"), std::string::npos) << table;
+    EXPECT_NE(table.find("  e5 ->      10 (U: 100.00%) (R:  0.00%:      40)"), std::string::npos) << table;
+    EXPECT_NE(table.find("10 visits, score 100.00% (from 100.00%)"), std::string::npos) << table;
 
     // Unvisited first child: no table at all; a fresh root shows 0.
     TreeSearch fresh(&game);

@@ -101,6 +101,15 @@ TEST(SgfApply, RefusesRecordsItCannotHold) {
         {"SZ[9];B[ee];W[ee]", kSgfErrorMove},
         {"SZ[9];B[e]", kSgfErrorPoint},
         {"SZ[9];B[ee];W[ff];SZ[30]", kSgfErrorSize},
+        {"SZ[9]AE[jj]", kSgfErrorPoint},
+        {"SZ[9]AE[aa][]AB[aa]", ""},  // clearing an empty point or a pass does nothing
+        // A setup names every stone it leaves: one that captures, or leaves
+        // its own string without liberties, refuses the record.
+        {"SZ[9]AW[ab][ba]AB[aa]", kSgfErrorSetup},
+        {"SZ[9]AB[aa]AW[ab][ba]", kSgfErrorSetup},
+        {"SZ[9]AB[aa][ab]AW[ba][bb]", ""},
+        {"SZ[9];B[aa];W[ab];B[ee];AW[ba]", kSgfErrorSetup},
+        {"SZ[2]AB[aa][ab][ba]AW[bb]", kSgfErrorSetup},
     };
     for (const RefusalCase& c : cases) {
         GameRecordNode root;
@@ -134,8 +143,8 @@ TEST(SgfApply, SetupStonesAndSideToMove) {
         // Property order in the text does not matter: SZ comes first.
         {"AB[aa]SZ[9]", 1, 0, kWhite},
         {"SZ[9]B[ee]", 0, 0, kBlack},  // the root's own move is never played
-        // Setup stones capture like moves (AW after AB): the corner stone is gone.
-        {"SZ[9]AW[ab][ba]AB[aa]PL[W]", 0, 2, kWhite},
+        // Points are cleared before stones are added.
+        {"SZ[9]AB[aa]AE[aa]", 1, 0, kWhite},
     };
     for (const SetupCase& c : cases) {
         GameRecordNode root;
@@ -156,6 +165,38 @@ TEST(SgfApply, SetupStonesAndSideToMove) {
     EXPECT_FLOAT_EQ(root.position.komi, 0.5f);
     EXPECT_EQ(root.position.handicap, 2);
     EXPECT_EQ(root.position.move_number, 2u);
+}
+
+// AE empties points below the root: a stone of a move, a setup stone, the
+// middle of a string (whose two ends stay as strings of their own), and the
+// point is free for a later move.
+TEST(SgfApply, ClearedPointsLeaveASoundPosition) {
+    GameRecordNode root;
+    load_game_text(root, "SZ[9]AB[aa][ba][ca]AW[ab][bb][cb];B[ee];W[dd];AE[ba][ee]PL[B];B[ee]");
+    const GameRecordNode& cleared = root.children[0].children[0].children[0];
+    const Position& p = cleared.position;
+    EXPECT_EQ(p.square[at(9, 1, 8)], kEmpty);  // ba
+    EXPECT_EQ(p.square[at(9, 4, 4)], kEmpty);  // ee
+    EXPECT_EQ(p.square[at(9, 0, 8)], kBlack);
+    EXPECT_EQ(p.square[at(9, 2, 8)], kBlack);
+    EXPECT_NE(p.string_id[at(9, 0, 8)], p.string_id[at(9, 2, 8)]);
+    EXPECT_EQ(p.string_liberties[p.string_id[at(9, 0, 8)]], 1);  // ba only
+    EXPECT_EQ(p.string_liberties[p.string_id[at(9, 2, 8)]], 2);  // ba and da
+    EXPECT_EQ(p.string_liberties[p.string_id[at(9, 1, 7)]], 5);  // white gained ba
+    EXPECT_EQ(p.stones_on_board[kBlack], 2);
+    EXPECT_EQ(p.to_move, kBlack);
+    EXPECT_EQ(korvi::testing::position_invariant_violation(p), "");
+    EXPECT_EQ(p.hash_history.back(), p.hash);
+    EXPECT_EQ(p.ko_hash_history.back(), p.ko_hash);
+
+    // Clearing and setting again gives the hashes the plain setup gives.
+    GameRecordNode plain;
+    load_game_text(plain, "SZ[9]AB[aa][ca]AW[ab][bb][cb]AW[dd]");
+    EXPECT_EQ(p.ko_hash, plain.position.ko_hash);
+
+    const Position& after = cleared.children[0].position;
+    EXPECT_EQ(after.square[at(9, 4, 4)], kBlack);
+    EXPECT_EQ(korvi::testing::position_invariant_violation(after), "");
 }
 
 TEST(SgfApply, MovesOfTheWrongColourAreNotPlayed) {

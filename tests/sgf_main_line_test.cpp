@@ -66,6 +66,27 @@ TEST(SgfMainLine, SetupIsTheAnchoredStart) {
     EXPECT_EQ(game.handicap, 2);
 }
 
+// Setup below the root: the game goes on from that node's position, which
+// is its new start, with the side to move that the setup left.
+TEST(SgfMainLine, SetupBelowTheRootStartsAfresh) {
+    const std::string file =
+        write_temp_file("(;GM[1]SZ[9]AB[aa][ba][ca]AW[ab][bb][cb];B[ee];W[dd];AE[ba][ee]PL[B];B[ee])");
+    const Game game = load_game_for_play(file, 999);
+    EXPECT_EQ(game.square[at(9, 1, 8)], kEmpty);  // ba, cleared
+    EXPECT_EQ(game.square[at(9, 4, 4)], kBlack);  // ee, cleared and played again
+    EXPECT_EQ(game.square[at(9, 3, 5)], kWhite);  // dd
+    EXPECT_EQ(game.move_number, 1u);
+    EXPECT_EQ(game.history.size(), 2u);
+    EXPECT_EQ(game.history[0].square[at(9, 4, 4)], kEmpty);
+    EXPECT_EQ(game.to_move, kWhite);
+
+    const Game at_setup = load_game_for_play(file, 3);
+    EXPECT_EQ(at_setup.move_number, 0u);
+    EXPECT_EQ(at_setup.to_move, kBlack);
+    EXPECT_EQ(at_setup.square[at(9, 4, 4)], kEmpty);
+
+}
+
 TEST(SgfMainLine, MovesOfTheWrongColourArePassedOver) {
     const Game game = load_game_for_play(write_temp_file("(;SZ[9];B[aa];B[bb];C[comment only];W[cc];W[dd];B[ee])"), 999);
     EXPECT_EQ(game.move_number, 3u);
@@ -94,9 +115,8 @@ TEST(SgfMainLine, RefusalsReachTheCaller) {
         {"", kSgfErrorNoGame},
         // A size changed below the root: the move is not on the game's board.
         {"(;SZ[19];B[pd]SZ[9];W[ee])", kSgfErrorMove},
-        // Setup below the root captures a stone the game keeps; the later
-        // retake of that point is legal in the tree, not in the game.
-        {"(;SZ[9];B[aa];W[ab]AW[ba];B[cc];W[aa])", kSgfErrorMove},
+        // Setup below the root that would capture a stone: refused whole.
+        {"(;SZ[9];B[aa];W[ab]AW[ba];B[cc];W[aa])", kSgfErrorSetup},
     };
     for (const RefusalCase& c : cases) EXPECT_EQ(load_error(write_temp_file(c.bytes)), c.error) << c.bytes;
     EXPECT_EQ(load_error(fixture("no_such_file.sgf")), kSgfErrorOpening);

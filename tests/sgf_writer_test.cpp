@@ -158,5 +158,22 @@ TEST(SgfWriter, RealGameReadsBackUnchanged) {
     expect_same_positions(game, read_back(write_game_record(game)));
 }
 
+// The result of a game that ended with two passes counts its dead stones:
+// white's b5 (a5 is a suicide for white) is black's, B+9 with komi 0 rather
+// than the B+6 of a count that keeps it.
+TEST(SgfWriter, ResultOfAFinishedGameRemovesDeadStones) {
+    Game game = new_game(9, 0.0f);
+    for (int y = 1; y <= 9; ++y) {
+        ASSERT_TRUE(game_play_text(game, "b", "e" + std::to_string(y)));
+        ASSERT_TRUE(game_play_text(game, "w", "f" + std::to_string(y)));
+    }
+    for (const char* v : {"a4", "b4", "a6", "b6", "c5"}) ASSERT_TRUE(game_play_text(game, "b", v));
+    ASSERT_TRUE(game_play_text(game, "w", "b5"));
+    game_play_current(game, kPass);
+    game_play_current(game, kPass);
+    const std::string text = write_game_record(game);
+    EXPECT_NE(text.find("RE[B+9]"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace korvi
