@@ -24,6 +24,18 @@ int min_adjacent_liberties(const Board& board, int vertex, int colour) {
     return least;
 }
 
+// Brackets a relinking of a published child list (caller holds the lock).
+struct Relinking {
+    SearchNode& node;
+    uint8_t version;
+
+    explicit Relinking(SearchNode& n) : node(n), version(n.list_version.load(std::memory_order_relaxed)) {
+        node.list_version.store(static_cast<uint8_t>(version + 1), std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+    }
+    ~Relinking() { node.list_version.store(static_cast<uint8_t>(version + 2), std::memory_order_release); }
+};
+
 }  // namespace
 
 float node_winrate(const SearchNode& node, int colour) {
@@ -61,7 +73,7 @@ void link_children(SearchNode& node, std::atomic<int32_t>& node_count, const Boa
         child.vertex = m.vertex;
         child.prior = m.prior;
         child.expand_threshold = child_expand_threshold(position, m.vertex);
-        child.next_sibling = head;
+        child.next_sibling.store(head, std::memory_order_relaxed);
         head = &child;
     }
     bool linked = false;
@@ -100,7 +112,7 @@ void order_children(SearchNode& node, int colour) {
     int count = 0;
     int32_t max_visits = 0;
     for (SearchNode* c = node.first_child.load(std::memory_order_relaxed); c && count < kMaxChildren + 1;
-         c = c->next_sibling) {
+         c = c->next_sibling.load(std::memory_order_relaxed)) {
         const int32_t v = visits_of(*c);
         entries[count++] = {v > 0 ? node_winrate(*c, colour) : 0.0f, v, c};
         max_visits = std::max(max_visits, v);
@@ -109,8 +121,11 @@ void order_children(SearchNode& node, int colour) {
     std::stable_sort(entries, entries + count, [max_visits](const ChildSortEntry& a, const ChildSortEntry& b) {
         return child_before(max_visits, a, b);
     });
-    for (int i = 0; i + 1 < count; ++i) entries[i].node->next_sibling = entries[i + 1].node;
-    entries[count - 1].node->next_sibling = nullptr;
+    Relinking relinking(node);
+    for (int i = 0; i + 1 < count; ++i) {
+        entries[i].node->next_sibling.store(entries[i + 1].node, std::memory_order_relaxed);
+    }
+    entries[count - 1].node->next_sibling.store(nullptr, std::memory_order_relaxed);
     node.first_child.store(entries[0].node, std::memory_order_release);
 }
 
@@ -146,10 +161,11 @@ bool remove_child(SearchNode& node, SearchNode* child) {
             c = c->next_sibling;
         }
         if (!c) return false;
+        Relinking relinking(node);
         if (prev) {
-            prev->next_sibling = c->next_sibling;
+            prev->next_sibling.store(c->next_sibling.load(std::memory_order_relaxed), std::memory_order_relaxed);
         } else {
-            node.first_child.store(c->next_sibling, std::memory_order_release);
+            node.first_child.store(c->next_sibling.load(std::memory_order_relaxed), std::memory_order_release);
         }
     }
     delete_subtree(*child);
@@ -159,10 +175,31 @@ bool remove_child(SearchNode& node, SearchNode* child) {
 int child_snapshot(const SearchNode& node, SearchNode** out, int capacity) {
     int count = 0;
     for (SearchNode* c = node.first_child.load(std::memory_order_relaxed); c && count < capacity;
-         c = c->next_sibling) {
+         c = c->next_sibling.load(std::memory_order_relaxed)) {
         out[count++] = c;
     }
     return count;
+}
+
+int read_children(const SearchNode& node, SearchNode** out, int capacity) {
+    // Every child sits in the block published with the first link (acquire
+    // below), so whatever the walk meets is a whole node; the version only
+    // tells whether the order it met was one list.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const uint8_t before = node.list_version.load(std::memory_order_acquire);
+        if ((before & 1) == 0) {
+            int count = 0;
+            for (SearchNode* c = node.first_child.load(std::memory_order_acquire); c && count < capacity;
+                 c = c->next_sibling.load(std::memory_order_relaxed)) {
+                out[count++] = c;
+            }
+            std::atomic_thread_fence(std::memory_order_acquire);
+            if (node.list_version.load(std::memory_order_relaxed) == before) return count;
+        }
+        spin_pause();
+    }
+    SpinGuard guard(const_cast<SearchNode&>(node).lock);
+    return child_snapshot(node, out, capacity);
 }
 
 int child_count(const SearchNode& node) {
