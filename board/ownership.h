@@ -24,14 +24,15 @@ struct alignas(64) OwnershipCounts {
     // others off its board, so they are black-owned in none and match the
     // winner in every white win. Playouts on small boards touch few counters.
     std::atomic<int32_t> limit{0};
+    // In the line of `version`: a reader of one point fetches three lines.
+    std::atomic<int64_t> playouts{0};
+    std::atomic<int64_t> black_wins{0};
     // Playouts in which vertex v ended black-owned (a black stone or a black
     // own eye).
     std::atomic<int64_t> black_owned[kMaxVertices];
     // Playouts in which v's end state matched the winner: black-owned in a
     // black win, not black-owned in a white win (off-board points included).
     std::atomic<int64_t> winner_owned[kMaxVertices];
-    std::atomic<int64_t> playouts{0};
-    std::atomic<int64_t> black_wins{0};
 };
 
 // A thread's own counts; `claimed` while a live thread writes to them.

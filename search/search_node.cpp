@@ -81,6 +81,7 @@ void link_children(SearchNode& node, std::atomic<int32_t>& node_count, const Boa
         SpinGuard guard(node.lock);
         if (!node.child_block) {
             node.child_block = block;
+            node.child_block_size = static_cast<uint8_t>(created);
             node.first_child.store(head, std::memory_order_release);
             linked = true;
         }
@@ -146,6 +147,7 @@ void delete_subtree(SearchNode& node) {
         node.first_child.store(nullptr, std::memory_order_relaxed);
         block = node.child_block;
         node.child_block = nullptr;
+        node.child_block_size = 0;
     }
     // Children unlinked earlier (pruned) are in the block too.
     delete[] block;
@@ -185,6 +187,12 @@ int read_children(const SearchNode& node, SearchNode** out, int capacity) {
     // Every child sits in the block published with the first link (acquire
     // below), so whatever the walk meets is a whole node; the version only
     // tells whether the order it met was one list.
+    SearchNode* first = node.first_child.load(std::memory_order_acquire);
+    if (!first) return 0;
+    // The children's lines are written by every thread that passes them: ask
+    // for all of them at once rather than one miss per link of the walk.
+    const SearchNode* block = node.child_block;
+    for (int i = 0; i < node.child_block_size; ++i) __builtin_prefetch(block + i);
     for (int attempt = 0; attempt < 8; ++attempt) {
         const uint8_t before = node.list_version.load(std::memory_order_acquire);
         if ((before & 1) == 0) {

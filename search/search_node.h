@@ -44,7 +44,8 @@ struct alignas(64) SearchNode {
     std::atomic<int32_t> visits{0};
     std::atomic<int32_t> amaf_visits{20};
     float prior = 0.0f;
-    int32_t expand_threshold = 15;
+    int16_t expand_threshold = 15;  // 1, 5 or 15
+    uint8_t child_block_size = 0;   // children in `child_block` (at most 35); set with it
     std::atomic<uint8_t> valid{1};
     bool expanding = false;  // guarded by `lock`
     std::atomic<uint8_t> lock{0};
@@ -61,8 +62,12 @@ static_assert(alignof(SearchNode) == 64, "SearchNode is cache-line aligned");
 constexpr int32_t kMaxCount = 0x7fffffff;
 
 // Adds one to a counter unless it is at kMaxCount; false when it was.
-inline bool add_one_saturating(std::atomic<int32_t>& counter) {
-    int32_t v = counter.load(std::memory_order_relaxed);
+// `cold`: the node's line was last written by another core. The first
+// compare and swap then goes with a guess instead of a load, since a load
+// would fetch the line shared and the swap fetch it again to write; a wrong
+// guess costs nothing more than that load, and returns the value.
+inline bool add_one_saturating(std::atomic<int32_t>& counter, bool cold = false) {
+    int32_t v = cold ? 0 : counter.load(std::memory_order_relaxed);
     do {
         if (v >= kMaxCount) return false;
     } while (!counter.compare_exchange_weak(v, v + 1, std::memory_order_relaxed));

@@ -114,7 +114,7 @@ SearchNode* select_child(SearchNode& node, bool white_to_move, bool use_network,
 
 void backup_node(SearchNode& node, int to_move, float s) {
     // A saturated node takes no more playouts at all.
-    if (!add_one_saturating(node.visits)) return;
+    if (!add_one_saturating(node.visits, true)) return;
     add_one_saturating(node.amaf_visits);
     double credit = 0.05 * s;
     if (s > 0) {
@@ -130,7 +130,7 @@ void backup_node(SearchNode& node, int to_move, float s) {
 }
 
 void credit_child_amaf(SearchNode& child, int side, float s) {
-    if (!add_one_saturating(child.amaf_visits)) return;
+    if (!add_one_saturating(child.amaf_visits, true)) return;
     if (side == kBlack && s > 0) {
         add_to(child.amaf_wins, 1.0f + 0.05f * s);
     } else if (side == kWhite && s < 0) {

@@ -119,5 +119,128 @@ TEST(SearchThreads, OneThreadSearchKeepsItsStatistics) {
     ownership_reset(ownership_stats_instance());
 }
 
+
+// Checks every node under `node` against the bounds its statistics cannot
+// leave: a simulation adds one visit and between -0.05 and 1.05 wins, an AMAF
+// credit one AMAF visit and at most 1.05 AMAF wins, from 10 in 20.
+void expect_within_bounds(const SearchNode& node, int depth = 0) {
+    const int32_t visits = node.visits.load();
+    const double wins = node.wins.load();
+    const int32_t amaf_visits = node.amaf_visits.load();
+    const double amaf_wins = node.amaf_wins.load();
+    const double slack = 1e-9 * (1 + visits + amaf_visits);
+    ASSERT_GE(visits, 0) << "depth " << depth;
+    ASSERT_GE(wins, -0.05 * visits - slack) << "depth " << depth;
+    ASSERT_LE(wins, 1.05 * visits + slack) << "depth " << depth;
+    ASSERT_GE(amaf_visits, 20) << "depth " << depth;
+    ASSERT_GE(amaf_wins, 10.0 - slack) << "depth " << depth;
+    ASSERT_LE(amaf_wins, 10.0 + 1.05 * (amaf_visits - 20) + slack) << "depth " << depth;
+    for (const SearchNode* c = node.first_child.load(); c; c = c->next_sibling) {
+        expect_within_bounds(*c, depth + 1);
+        if (testing::Test::HasFatalFailure()) return;
+    }
+}
+
+// `threads` threads run `each` simulations from the root of a fresh tree
+// while the calling thread reorders the root's children and reads one
+// point's ownership counts over and over, as the driver and the move
+// features do; `check_point` judges each read.
+template <class CheckPoint>
+std::unique_ptr<TreeSearch> search_on_threads(Game& game, TranspositionTable& table, int threads, int each,
+                                              int point, CheckPoint check_point) {
+    auto search = std::make_unique<TreeSearch>(&game);
+    search->use_network = false;
+    search->table = &table;
+    ownership_reset(ownership_stats_instance());
+    std::atomic<int> running{threads};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+        pool.emplace_back([&search, &running, each] {
+            PlayoutResult result;
+            for (int i = 0; i < each; ++i) simulate_from_root(*search, result);
+            running.fetch_sub(1);
+        });
+    }
+    for (int round = 0; running.load() > 0; ++round) {
+        check_point(ownership_point(ownership_stats_instance(), point));
+        if (round % 16 == 0) order_children(search->root, round % 32 == 0 ? kBlack : kWhite);
+        std::this_thread::yield();
+    }
+    for (std::thread& t : pool) t.join();
+    return search;
+}
+
+TEST(SearchThreads, ManyThreadsOnASmallBoardCountEverySimulation) {
+    constexpr int kThreads = 16;
+    constexpr int kEach = 150;
+    Game game;
+    test::new_game(game, 7);
+    TranspositionTable table;
+    int reads = 0;
+    auto search = search_on_threads(game, table, kThreads, kEach, vertex_at(game, 3, 3), [&reads](OwnershipPoint p) {
+        ++reads;
+        EXPECT_GE(p.black_owned, 0);
+        EXPECT_LE(p.black_owned, p.playouts);
+        EXPECT_LE(p.winner_owned, p.playouts);
+        EXPECT_LE(p.black_wins, p.playouts);
+    });
+    EXPECT_GT(reads, 0);
+    const SearchNode& root = search->root;
+    EXPECT_EQ(root.visits.load(), kThreads * kEach);
+    EXPECT_EQ(search->node_count.load(), test::tree_size(root) - 1);
+    int64_t child_visits = 0;
+    for (const SearchNode* c = root.first_child.load(); c; c = c->next_sibling) child_visits += c->visits.load();
+    EXPECT_LE(child_visits, root.visits.load());
+    expect_within_bounds(root);
+
+    const OwnershipStats& stats = ownership_stats_instance();
+    const int64_t playouts = ownership_playouts(stats);
+    EXPECT_EQ(playouts, kThreads * kEach);  // one playout per simulation
+    EXPECT_LE(ownership_black_wins(stats), playouts);
+    for (int v = 0; v < kMaxVertices; ++v) {
+        const OwnershipPoint p = ownership_point(stats, v);
+        ASSERT_EQ(p.playouts, playouts);
+        ASSERT_EQ(p.black_owned, ownership_black_owned(stats, v)) << v;
+        ASSERT_EQ(p.winner_owned, ownership_winner_owned(stats, v)) << v;
+        ASSERT_GE(p.black_owned, 0) << v;
+        ASSERT_LE(p.black_owned, playouts) << v;
+        ASSERT_GE(p.winner_owned, 0) << v;
+        ASSERT_LE(p.winner_owned, playouts) << v;
+    }
+    ownership_reset(ownership_stats_instance());
+}
+
+// Black owns the whole board with five eyes: every playout ends at once
+// with every point black's and a black win, so a reader that caught a
+// playout half added would see a point owned in more playouts than it counts.
+TEST(SearchThreads, OwnershipReadersSeeWholePlayouts) {
+    constexpr int kThreads = 16;
+    constexpr int kEach = 400;
+    const Position settled = test::ascii_position({"XXXXXXX",
+                                                   "X.XXX.X",
+                                                   "XXXXXXX",
+                                                   "XXX.XXX",
+                                                   "XXXXXXX",
+                                                   "X.XXX.X",
+                                                   "XXXXXXX"},
+                                                  kBlack);
+    Game game;
+    test::new_game(game, 7);
+    static_cast<Position&>(game) = settled;
+    TranspositionTable table;
+    const int point = vertex_at(game, 0, 0);
+    int64_t reads = 0;
+    auto search = search_on_threads(game, table, kThreads, kEach, point, [&reads](OwnershipPoint p) {
+        ++reads;
+        ASSERT_EQ(p.black_owned, p.playouts);
+        ASSERT_EQ(p.winner_owned, p.playouts);
+        ASSERT_EQ(p.black_wins, p.playouts);
+    });
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(search->root.visits.load(), kThreads * kEach);
+    EXPECT_EQ(ownership_playouts(ownership_stats_instance()), kThreads * kEach);
+    ownership_reset(ownership_stats_instance());
+}
+
 }  // namespace
 }  // namespace korvi
