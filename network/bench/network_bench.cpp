@@ -16,6 +16,7 @@
 #include "network/blas/forward_pass.h"
 #include "network/symmetry.h"
 #include "network/weights.h"
+#include "platform/bench_args.h"
 
 using namespace korvi;
 
@@ -47,11 +48,22 @@ double run(int threads, double seconds, const std::vector<float>& input) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    openblas_set_num_threads(1);
-    double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
-    if (seconds <= 0) seconds = 5.0;
+    char usage[128];
+    std::snprintf(usage, sizeof usage, "usage: %s [SECONDS > 0 [THREADS 1..256...]]\n", argv[0]);
+    if (argc > 1 && bench_help_arg(argv[1])) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    double seconds = 5.0;
+    if (argc > 1 && !bench_seconds_arg(argv[1], 0.0, 3600.0, seconds))
+        return bench_refuse(argv[0], "seconds", argv[1], usage);
     std::vector<int> counts;
-    for (int i = 2; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+    for (int i = 2; i < argc; ++i) {
+        int threads = 0;
+        if (!bench_int_arg(argv[i], 1, 256, threads)) return bench_refuse(argv[0], "thread count", argv[i], usage);
+        counts.push_back(threads);
+    }
+    openblas_set_num_threads(1);
     if (counts.empty()) counts = {1, 8, static_cast<int>(std::thread::hardware_concurrency())};
 
     std::vector<float> input(size_t(kInputPlanes) * kNetPoints);

@@ -20,9 +20,7 @@
 #include <time.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +32,7 @@
 #include "board/options.h"
 #include "board/ownership.h"
 #include "network/network.h"
+#include "platform/bench_args.h"
 #include "search/search_driver.h"
 #include "search/transposition_table.h"
 #include "search/tree_search.h"
@@ -50,17 +49,6 @@ void print_usage(FILE* out, const char* program) {
                  "usage: %s [SIZE 2..25 [SECONDS >= 1 [NETS 0|1 [THREADS 1..%d...]]]]\n"
                  "       %s --scaling [SECONDS >= 1]\n",
                  program, kMaxBenchThreads, program);
-}
-
-// A whole decimal number in [low, high], nothing else.
-bool parse_int(const char* text, int low, int high, int& out) {
-    if (*text == '\0') return false;
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value < low || value > high) return false;
-    out = static_cast<int>(value);
-    return true;
 }
 
 double cpu_seconds() {
@@ -189,7 +177,7 @@ void search_moves(int size, int seconds, bool nets, const std::vector<int>& thre
 
 int main(int argc, char** argv) {
     const char* program = argv[0];
-    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    if (argc > 1 && bench_help_arg(argv[1])) {
         print_usage(stdout, program);
         return 0;
     }
@@ -202,7 +190,7 @@ int main(int argc, char** argv) {
     if (scaling) {
         int seconds = 3;
         if (argc > 3) return refuse("argument", argv[3]);
-        if (argc > 2 && !parse_int(argv[2], 1, 3600, seconds)) return refuse("seconds", argv[2]);
+        if (argc > 2 && !bench_int_arg(argv[2], 1, 3600, seconds)) return refuse("seconds", argv[2]);
         init_network();  // as the program does at start-up (it also settles the BLAS threads)
         option_playouts = 0;
         scaling_table(seconds);
@@ -210,13 +198,13 @@ int main(int argc, char** argv) {
     }
 
     int size = 9, seconds = 5, nets = 0;
-    if (argc > 1 && !parse_int(argv[1], 2, kMaxBoardSize, size)) return refuse("board size", argv[1]);
-    if (argc > 2 && !parse_int(argv[2], 1, 3600, seconds)) return refuse("seconds", argv[2]);
-    if (argc > 3 && !parse_int(argv[3], 0, 1, nets)) return refuse("nets flag", argv[3]);
+    if (argc > 1 && !bench_int_arg(argv[1], 2, kMaxBoardSize, size)) return refuse("board size", argv[1]);
+    if (argc > 2 && !bench_int_arg(argv[2], 1, 3600, seconds)) return refuse("seconds", argv[2]);
+    if (argc > 3 && !bench_int_arg(argv[3], 0, 1, nets)) return refuse("nets flag", argv[3]);
     std::vector<int> thread_counts;
     for (int i = 4; i < argc; ++i) {
         int threads = 0;
-        if (!parse_int(argv[i], 1, kMaxBenchThreads, threads)) return refuse("thread count", argv[i]);
+        if (!bench_int_arg(argv[i], 1, kMaxBenchThreads, threads)) return refuse("thread count", argv[i]);
         thread_counts.push_back(threads);
     }
     if (thread_counts.empty()) {
