@@ -11,10 +11,12 @@
 //     (9x9 never uses the network, so it has no row with it.)
 //
 // Besides simulations per second of wall time it prints simulations per
-// second of processor time (the process's in the first form, the search
-// threads' in the table): on a shared machine that figure tells contention
+// second of processor time (the process's in the first form; in the table
+// the search threads', with the percentage of the one-thread figure, and
+// then the process's): on a shared machine that figure tells contention
 // between the search threads (it falls as threads are added) from a lack of
-// free cores (it does not).
+// free cores (it does not). The search threads' own time leaves out the
+// BLAS library's pool, idle on 9x9, but also any pass it runs on the pool.
 
 #include <sys/resource.h>
 #include <time.h>
@@ -61,7 +63,8 @@ double cpu_seconds() {
 struct Run {
     int simulations;
     double seconds;
-    double cpu;
+    double cpu;          // the search threads'
+    double process_cpu;  // the whole process's, library threads included
     int nodes;
 };
 
@@ -98,6 +101,7 @@ Run simulation_loop(int size, bool nets, int threads, int seconds) {
         cpu[t] = thread_cpu_seconds() - cpu_start;
     };
     search.run.store(true);
+    const double process_start = cpu_seconds();
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(body, t);
@@ -108,10 +112,11 @@ Run simulation_loop(int size, bool nets, int threads, int seconds) {
     body(0);
     for (std::thread& t : pool) t.join();
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double process_cpu = cpu_seconds() - process_start;
     timer.join();
     double cpu_total = 0.0;
     for (double c : cpu) cpu_total += c;
-    return {search.root.visits.load(), elapsed, cpu_total, search.node_count.load()};
+    return {search.root.visits.load(), elapsed, cpu_total, process_cpu, search.node_count.load()};
 }
 
 void scaling_table(int seconds) {
@@ -135,9 +140,10 @@ void scaling_table(int seconds) {
             }
             std::printf(
                 "%2dx%-2d %-10s threads %3d: %8.0f simulations/s (%5.2fx), %7.0f per processor s "
-                "(%3.0f%%), %d simulations, %d nodes\n",
+                "(%3.0f%%); process %7.0f per processor s; %d simulations, %d nodes\n",
                 s.size, s.size, s.nets ? "network" : "no network", threads, rate, rate / base_rate,
-                per_cpu, 100.0 * per_cpu / base_per_cpu, r.simulations, r.nodes);
+                per_cpu, 100.0 * per_cpu / base_per_cpu, r.simulations / r.process_cpu, r.simulations,
+                r.nodes);
             std::fflush(stdout);
         }
     }
