@@ -165,8 +165,16 @@ void ownership_add_playout(OwnershipStats& stats, const uint8_t* owned, bool bla
 }
 
 OwnershipPoint ownership_point(const OwnershipStats& stats, int v) {
-    OwnershipPoint total = whole_point(stats, v);
     const int count = stats.shard_count.load(std::memory_order_acquire);
+    // Other threads' playouts keep these lines in their caches: ask for all
+    // of them before the reads, which wait for each shard's in turn.
+    for (int i = 0; i < count; ++i) {
+        const OwnershipShard* shard = stats.shards[i].load(std::memory_order_acquire);
+        __builtin_prefetch(&shard->version);
+        __builtin_prefetch(&shard->black_owned[v]);
+        __builtin_prefetch(&shard->winner_owned[v]);
+    }
+    OwnershipPoint total = whole_point(stats, v);
     for (int i = 0; i < count; ++i) {
         const OwnershipPoint p = whole_point(*stats.shards[i].load(std::memory_order_acquire), v);
         total.playouts += p.playouts;
