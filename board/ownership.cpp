@@ -194,11 +194,13 @@ int64_t ownership_winner_owned(const OwnershipStats& stats, int v) {
 }
 
 int64_t ownership_playouts(const OwnershipStats& stats) {
-    return sum_counts(stats, [](const OwnershipCounts& c) { return c.playouts.load(std::memory_order_relaxed); });
+    return sum_counts(stats,
+                      [](const OwnershipCounts& c) { return c.playouts.load(std::memory_order_relaxed); });
 }
 
 int64_t ownership_black_wins(const OwnershipStats& stats) {
-    return sum_counts(stats, [](const OwnershipCounts& c) { return c.black_wins.load(std::memory_order_relaxed); });
+    return sum_counts(stats,
+                      [](const OwnershipCounts& c) { return c.black_wins.load(std::memory_order_relaxed); });
 }
 
 }  // namespace korvi

@@ -165,7 +165,8 @@ bool remove_child(SearchNode& node, SearchNode* child) {
         if (!c) return false;
         Relinking relinking(node);
         if (prev) {
-            prev->next_sibling.store(c->next_sibling.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            SearchNode* after = c->next_sibling.load(std::memory_order_relaxed);
+            prev->next_sibling.store(after, std::memory_order_relaxed);
         } else {
             node.first_child.store(c->next_sibling.load(std::memory_order_relaxed), std::memory_order_release);
         }

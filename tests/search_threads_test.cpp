@@ -177,7 +177,8 @@ TEST(SearchThreads, ManyThreadsOnASmallBoardCountEverySimulation) {
     test::new_game(game, 7);
     TranspositionTable table;
     int reads = 0;
-    auto search = search_on_threads(game, table, kThreads, kEach, vertex_at(game, 3, 3), [&reads](OwnershipPoint p) {
+    const int point = vertex_at(game, 3, 3);
+    auto search = search_on_threads(game, table, kThreads, kEach, point, [&reads](OwnershipPoint p) {
         ++reads;
         EXPECT_GE(p.black_owned, 0);
         EXPECT_LE(p.black_owned, p.playouts);
@@ -189,7 +190,9 @@ TEST(SearchThreads, ManyThreadsOnASmallBoardCountEverySimulation) {
     EXPECT_EQ(root.visits.load(), kThreads * kEach);
     EXPECT_EQ(search->node_count.load(), test::tree_size(root) - 1);
     int64_t child_visits = 0;
-    for (const SearchNode* c = root.first_child.load(); c; c = c->next_sibling) child_visits += c->visits.load();
+    for (const SearchNode* c = root.first_child.load(); c; c = c->next_sibling) {
+        child_visits += c->visits.load();
+    }
     EXPECT_LE(child_visits, root.visits.load());
     expect_within_bounds(root);
 
@@ -240,6 +243,46 @@ TEST(SearchThreads, OwnershipReadersSeeWholePlayouts) {
     EXPECT_EQ(search->root.visits.load(), kThreads * kEach);
     EXPECT_EQ(ownership_playouts(ownership_stats_instance()), kThreads * kEach);
     ownership_reset(ownership_stats_instance());
+}
+
+// Stores of the same slot from many threads (a store that finds another one
+// writing leaves the slot to it) beside probes and reads: every entry seen or
+// adopted is one store's whole (visits, wins) pair.
+TEST(SearchThreads, ConcurrentStoresLeaveWholeEntries) {
+    TranspositionTable table;
+    const uint64_t hash = 0x123456789abcdefull;
+    std::atomic<int> writers{8};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < 8; ++t) {
+        pool.emplace_back([&table, &writers, hash, t] {
+            SearchNode node;
+            for (int i = 1; i <= 2000; ++i) {
+                const int32_t visits = t * 100000 + i;
+                node.visits.store(visits);
+                node.wins.store(0.5 * visits);
+                table.store(hash, node);
+            }
+            writers.fetch_sub(1);
+        });
+    }
+    int64_t torn = 0, adopted = 0;
+    while (writers.load() > 0) {
+        const TranspositionEntry e = table.entry(hash);
+        if (e.hash == hash && e.wins != 0.5 * e.visits) ++torn;
+        SearchNode fresh;
+        table.probe(hash, fresh);
+        if (fresh.visits.load() > 0) {
+            ++adopted;
+            if (fresh.wins.load() != 0.5 * fresh.visits.load()) ++torn;
+        }
+    }
+    for (std::thread& t : pool) t.join();
+    EXPECT_EQ(torn, 0);
+    const TranspositionEntry last = table.entry(hash);
+    EXPECT_EQ(last.hash, hash);
+    EXPECT_EQ(last.wins, 0.5 * last.visits);
+    EXPECT_EQ(last.visits % 100000, 2000);  // some thread's final store
+    (void)adopted;
 }
 
 }  // namespace

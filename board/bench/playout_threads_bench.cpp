@@ -41,7 +41,9 @@ int main(int argc, char** argv) {
     std::vector<int> counts;
     for (int i = 3; i < argc; ++i) {
         int threads = 0;
-        if (!bench_int_arg(argv[i], 1, 256, threads)) return bench_refuse(argv[0], "thread count", argv[i], usage);
+        if (!bench_int_arg(argv[i], 1, 256, threads)) {
+            return bench_refuse(argv[0], "thread count", argv[i], usage);
+        }
         counts.push_back(threads);
     }
     if (counts.empty()) counts = {1, 2, 4};
