@@ -119,7 +119,6 @@ TEST(SearchThreads, OneThreadSearchKeepsItsStatistics) {
     ownership_reset(ownership_stats_instance());
 }
 
-
 // Checks every node under `node` against the bounds its statistics cannot
 // leave: a simulation adds one visit and between -0.05 and 1.05 wins, an AMAF
 // credit one AMAF visit and at most 1.05 AMAF wins, from 10 in 20.
@@ -265,16 +264,13 @@ TEST(SearchThreads, ConcurrentStoresLeaveWholeEntries) {
             writers.fetch_sub(1);
         });
     }
-    int64_t torn = 0, adopted = 0;
+    int64_t torn = 0;
     while (writers.load() > 0) {
         const TranspositionEntry e = table.entry(hash);
         if (e.hash == hash && e.wins != 0.5 * e.visits) ++torn;
         SearchNode fresh;
         table.probe(hash, fresh);
-        if (fresh.visits.load() > 0) {
-            ++adopted;
-            if (fresh.wins.load() != 0.5 * fresh.visits.load()) ++torn;
-        }
+        if (fresh.visits.load() > 0 && fresh.wins.load() != 0.5 * fresh.visits.load()) ++torn;
     }
     for (std::thread& t : pool) t.join();
     EXPECT_EQ(torn, 0);
@@ -282,7 +278,6 @@ TEST(SearchThreads, ConcurrentStoresLeaveWholeEntries) {
     EXPECT_EQ(last.hash, hash);
     EXPECT_EQ(last.wins, 0.5 * last.visits);
     EXPECT_EQ(last.visits % 100000, 2000);  // some thread's final store
-    (void)adopted;
 }
 
 }  // namespace
