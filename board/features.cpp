@@ -141,21 +141,23 @@ void extract_features(FeatureSet& fs, const PlayoutPosition& position,
     const int own = b.to_move;
 
     // 1. Share and criticality, from the playouts since the last reset.
-    // Other threads' playouts may add to the counters meanwhile: read each once.
-    const int64_t n = ownership_playouts(stats);
+    // Other threads' playouts add to the counters meanwhile: one read of the
+    // point's counts, over whole playouts.
+    const OwnershipPoint counts = ownership_point(stats, v);
+    const int64_t n = counts.playouts;
     const bool known = n > 0;
     float f = 0.0f;
     float c = 0.0f;
     if (known) {
-        const int64_t black_owned = ownership_black_owned(stats, v);
+        const int64_t black_owned = counts.black_owned;
         f = static_cast<float>(black_owned) / static_cast<float>(n);
         if (own == kWhite) f = 1.0f - f;
         // Double throughout (products of counts overflow 32 bits), 1/n once.
         const double inv = 1.0 / static_cast<double>(n);
         const double nd = static_cast<double>(n);
-        const double wins = static_cast<double>(ownership_black_wins(stats));
+        const double wins = static_cast<double>(counts.black_wins);
         const double owned = static_cast<double>(black_owned);
-        const double matched = static_cast<double>(ownership_winner_owned(stats, v));
+        const double matched = static_cast<double>(counts.winner_owned);
         c = static_cast<float>(matched * inv - owned * wins * inv * inv -
                                (nd - owned) * (nd - wins) * inv * inv);
         if (c < 0.0f) c = 0.0f;

@@ -33,10 +33,10 @@ namespace korvi {
 
 // Fills `features` for `vertex` (an empty interior point, or -1 for the pass)
 // for position.to_move. The maps are those of the same position (both
-// required, one value per vertex). Reads the ownership statistics without
-// their lock; with no playout recorded the share is unknown: no share or
-// share-class bit is set and the criticality counts as 0. Reentrant: the
-// position is only read.
+// required, one value per vertex). Reads the ownership statistics (the
+// point's counts over whole playouts) without a lock; with no playout
+// recorded the share is unknown: no share or share-class bit is set and the
+// criticality counts as 0. Reentrant: the position is only read.
 void extract_features(FeatureSet& features, const PlayoutPosition& position,
                       const InfluenceMap& wide_map, const InfluenceMap& narrow_map, int vertex);
 

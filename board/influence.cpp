@@ -10,17 +10,16 @@ namespace korvi {
 Board board_without_dead(const Board& board) {
     Board copy = board;
     const OwnershipStats& stats = ownership_stats_instance();
-    const int64_t playouts = ownership_playouts(stats);
     const int n = board.board_size;
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             const int v = vertex_at(board, x, y);
             // Single precision, as the thresholds are. With no playout there
             // is no share: black stones count as dead, white ones as alive.
-            const bool known = playouts > 0;
+            const OwnershipPoint counts = ownership_point(stats, v);
+            const bool known = counts.playouts > 0;
             const float share =
-                known ? static_cast<float>(ownership_black_owned(stats, v)) / static_cast<float>(playouts)
-                      : 0.0f;
+                known ? static_cast<float>(counts.black_owned) / static_cast<float>(counts.playouts) : 0.0f;
             if (copy.square[v] == kBlack && !(known && share >= 0.2f)) copy.square[v] = kEmpty;
             if (copy.square[v] == kWhite && known && share > 0.8f) copy.square[v] = kEmpty;
         }

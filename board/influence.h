@@ -21,7 +21,7 @@ constexpr int kNarrowErosions = 10;
 // black-ownership share of the recorded playouts is below 0.2 (also when no
 // playout is recorded), a white stone when the share is above 0.8. Strings,
 // liberties and counts of the copy are stale and must not be read. Reads the
-// ownership statistics without their lock.
+// ownership statistics (each point over whole playouts) without a lock.
 Board board_without_dead(const Board& board);
 
 // Five dilations, then `erosions` erosion passes, over `board` as it stands.

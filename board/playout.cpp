@@ -73,7 +73,7 @@ void run_playout(PlayoutResult& result, PlayoutPosition& pos, bool early_stop) {
         const int sq = pos.square[v];
         owned[v] = sq == kBlack || (sq == kEmpty && playout_own_eye(pos, kBlack, v));
     }
-    ownership_add_playout(ownership_stats_instance(), owned, black_won);
+    ownership_add_playout(ownership_stats_instance(), owned, black_won, pos.vertex_count);
 
     result.valid = 1;
     result.score = score;

@@ -24,6 +24,18 @@ int min_adjacent_liberties(const Board& board, int vertex, int colour) {
     return least;
 }
 
+// Brackets a relinking of a published child list (caller holds the lock).
+struct Relinking {
+    SearchNode& node;
+    uint8_t version;
+
+    explicit Relinking(SearchNode& n) : node(n), version(n.list_version.load(std::memory_order_relaxed)) {
+        node.list_version.store(static_cast<uint8_t>(version + 1), std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+    }
+    ~Relinking() { node.list_version.store(static_cast<uint8_t>(version + 2), std::memory_order_release); }
+};
+
 }  // namespace
 
 float node_winrate(const SearchNode& node, int colour) {
@@ -61,7 +73,7 @@ void link_children(SearchNode& node, std::atomic<int32_t>& node_count, const Boa
         child.vertex = m.vertex;
         child.prior = m.prior;
         child.expand_threshold = child_expand_threshold(position, m.vertex);
-        child.next_sibling = head;
+        child.next_sibling.store(head, std::memory_order_relaxed);
         head = &child;
     }
     bool linked = false;
@@ -69,6 +81,7 @@ void link_children(SearchNode& node, std::atomic<int32_t>& node_count, const Boa
         SpinGuard guard(node.lock);
         if (!node.child_block) {
             node.child_block = block;
+            node.child_block_size = static_cast<uint8_t>(created);
             node.first_child.store(head, std::memory_order_release);
             linked = true;
         }
@@ -100,7 +113,7 @@ void order_children(SearchNode& node, int colour) {
     int count = 0;
     int32_t max_visits = 0;
     for (SearchNode* c = node.first_child.load(std::memory_order_relaxed); c && count < kMaxChildren + 1;
-         c = c->next_sibling) {
+         c = c->next_sibling.load(std::memory_order_relaxed)) {
         const int32_t v = visits_of(*c);
         entries[count++] = {v > 0 ? node_winrate(*c, colour) : 0.0f, v, c};
         max_visits = std::max(max_visits, v);
@@ -109,8 +122,11 @@ void order_children(SearchNode& node, int colour) {
     std::stable_sort(entries, entries + count, [max_visits](const ChildSortEntry& a, const ChildSortEntry& b) {
         return child_before(max_visits, a, b);
     });
-    for (int i = 0; i + 1 < count; ++i) entries[i].node->next_sibling = entries[i + 1].node;
-    entries[count - 1].node->next_sibling = nullptr;
+    Relinking relinking(node);
+    for (int i = 0; i + 1 < count; ++i) {
+        entries[i].node->next_sibling.store(entries[i + 1].node, std::memory_order_relaxed);
+    }
+    entries[count - 1].node->next_sibling.store(nullptr, std::memory_order_relaxed);
     node.first_child.store(entries[0].node, std::memory_order_release);
 }
 
@@ -131,6 +147,7 @@ void delete_subtree(SearchNode& node) {
         node.first_child.store(nullptr, std::memory_order_relaxed);
         block = node.child_block;
         node.child_block = nullptr;
+        node.child_block_size = 0;
     }
     // Children unlinked earlier (pruned) are in the block too.
     delete[] block;
@@ -146,10 +163,12 @@ bool remove_child(SearchNode& node, SearchNode* child) {
             c = c->next_sibling;
         }
         if (!c) return false;
+        Relinking relinking(node);
         if (prev) {
-            prev->next_sibling = c->next_sibling;
+            SearchNode* after = c->next_sibling.load(std::memory_order_relaxed);
+            prev->next_sibling.store(after, std::memory_order_relaxed);
         } else {
-            node.first_child.store(c->next_sibling, std::memory_order_release);
+            node.first_child.store(c->next_sibling.load(std::memory_order_relaxed), std::memory_order_release);
         }
     }
     delete_subtree(*child);
@@ -159,10 +178,37 @@ bool remove_child(SearchNode& node, SearchNode* child) {
 int child_snapshot(const SearchNode& node, SearchNode** out, int capacity) {
     int count = 0;
     for (SearchNode* c = node.first_child.load(std::memory_order_relaxed); c && count < capacity;
-         c = c->next_sibling) {
+         c = c->next_sibling.load(std::memory_order_relaxed)) {
         out[count++] = c;
     }
     return count;
+}
+
+int read_children(const SearchNode& node, SearchNode** out, int capacity) {
+    // Every child sits in the block published with the first link (acquire
+    // below), so whatever the walk meets is a whole node; the version only
+    // tells whether the order it met was one list.
+    SearchNode* first = node.first_child.load(std::memory_order_acquire);
+    if (!first) return 0;
+    // The children's lines are written by every thread that passes them: ask
+    // for all of them at once rather than one miss per link of the walk.
+    const SearchNode* block = node.child_block;
+    for (int i = 0; i < node.child_block_size; ++i) __builtin_prefetch(block + i);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const uint8_t before = node.list_version.load(std::memory_order_acquire);
+        if ((before & 1) == 0) {
+            int count = 0;
+            for (SearchNode* c = node.first_child.load(std::memory_order_acquire); c && count < capacity;
+                 c = c->next_sibling.load(std::memory_order_relaxed)) {
+                out[count++] = c;
+            }
+            std::atomic_thread_fence(std::memory_order_acquire);
+            if (node.list_version.load(std::memory_order_relaxed) == before) return count;
+        }
+        spin_pause();
+    }
+    SpinGuard guard(const_cast<SearchNode&>(node).lock);
+    return child_snapshot(node, out, capacity);
 }
 
 int child_count(const SearchNode& node) {

@@ -3,13 +3,15 @@
 //
 // Sharing rules (every search thread walks the same tree):
 // - `first_child` and `next_sibling` change only under the parent's `lock`
-//   (linking, reordering, pruning). `first_child` is atomic because the leaf
-//   test reads it without the lock; `next_sibling` is read only under the
-//   parent's lock or once the workers have been joined.
-// - Statistics are atomics so that lock-free readers (the transposition
-//   store, reports) always see whole values, also where 8-byte fields are not
-//   naturally atomic (32-bit builds). Every read-modify-write of them happens
-//   under the node's own `lock`, so plain load + store is enough there.
+//   (linking, reordering, pruning), and every relinking of a published list
+//   makes `list_version` odd while it runs and even again after, so a reader
+//   can walk the list without the lock and know whether it met a half
+//   relinked one (`read_children`). Both links are atomics for that walk.
+// - Statistics are updated with atomic read-modify-writes (compare and swap
+//   loops, as the counts saturate and C++17 has no atomic add for double),
+//   without the node's lock: every value a reader sees is one that some
+//   order of the same updates gives. The fields of one node are separate
+//   atomics; no reader relies on two of them agreeing.
 // - `prior`, `vertex` and `expand_threshold` are written before the child is
 //   published under the parent's lock and never change afterwards.
 // - `valid` only ever goes from 1 to 0; `expanding` only from false to true
@@ -34,7 +36,7 @@ struct Board;
 // and one allocation serves a whole child set.
 struct alignas(64) SearchNode {
     std::atomic<SearchNode*> first_child{nullptr};
-    SearchNode* next_sibling = nullptr;
+    std::atomic<SearchNode*> next_sibling{nullptr};
     SearchNode* child_block = nullptr;  // owned array holding the children; set once
     std::atomic<double> wins{0.0};        // black's view, score bonus included
     std::atomic<double> amaf_wins{10.0};  // view of the player who moved here
@@ -42,10 +44,14 @@ struct alignas(64) SearchNode {
     std::atomic<int32_t> visits{0};
     std::atomic<int32_t> amaf_visits{20};
     float prior = 0.0f;
-    int32_t expand_threshold = 15;
+    int16_t expand_threshold = 15;  // 1, 5 or 15
+    uint8_t child_block_size = 0;   // children in `child_block` (at most 35); set with it
     std::atomic<uint8_t> valid{1};
     bool expanding = false;  // guarded by `lock`
     std::atomic<uint8_t> lock{0};
+    // Odd while the child list is being relinked; wraps (a reader would have
+    // to sleep through 128 relinkings of one list to be fooled).
+    std::atomic<uint8_t> list_version{0};
 };
 
 // Several million nodes live at once; keep a node within a cache line.
@@ -55,16 +61,23 @@ static_assert(alignof(SearchNode) == 64, "SearchNode is cache-line aligned");
 // The largest count a node keeps; counters stop there instead of wrapping.
 constexpr int32_t kMaxCount = 0x7fffffff;
 
-// Adds one to a counter, saturating. Caller holds the owner's lock (the
-// counter has no other writer), so load + store cannot lose an update.
-inline void add_one_saturating(std::atomic<int32_t>& counter) {
-    const int32_t v = counter.load(std::memory_order_relaxed);
-    if (v < kMaxCount) counter.store(v + 1, std::memory_order_relaxed);
+// Adds one to a counter unless it is at kMaxCount; false when it was.
+// `cold`: the node's line was last written by another core. The first
+// compare and swap then goes with a guess instead of a load, since a load
+// would fetch the line shared and the swap fetch it again to write; a wrong
+// guess costs nothing more than that load, and returns the value.
+inline bool add_one_saturating(std::atomic<int32_t>& counter, bool cold = false) {
+    int32_t v = cold ? 0 : counter.load(std::memory_order_relaxed);
+    do {
+        if (v >= kMaxCount) return false;
+    } while (!counter.compare_exchange_weak(v, v + 1, std::memory_order_relaxed));
+    return true;
 }
 
-// Caller holds the node's lock.
 inline void add_to(std::atomic<double>& value, double amount) {
-    value.store(value.load(std::memory_order_relaxed) + amount, std::memory_order_relaxed);
+    double v = value.load(std::memory_order_relaxed);
+    while (!value.compare_exchange_weak(v, v + amount, std::memory_order_relaxed)) {
+    }
 }
 
 inline int32_t visits_of(const SearchNode& node) {
@@ -115,6 +128,11 @@ bool remove_child(SearchNode& node, SearchNode* child);
 // Copies the child pointers in list order into `out` (at most `capacity`);
 // returns how many. Caller holds the node's lock.
 int child_snapshot(const SearchNode& node, SearchNode** out, int capacity);
+
+// The same copy without the lock while the list is not being relinked (the
+// usual case): the copy is the list as one relinking or another left it,
+// never a mix. Takes the lock only when relinkings keep getting in the way.
+int read_children(const SearchNode& node, SearchNode** out, int capacity);
 
 // Number of children. Only when no other thread can relink the list.
 int child_count(const SearchNode& node);

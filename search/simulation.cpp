@@ -62,15 +62,11 @@ float pattern_child_value(float prior, int32_t visits, float r, float amaf_rate)
 
 SearchNode* select_child(SearchNode& node, bool white_to_move, bool use_network,
                          SearchNode** snapshot, int& snapshot_count) {
-    // The lock guards the list itself; the children's statistics change under
-    // their own locks whatever we hold, so the values are computed from the
-    // snapshot after the release and the parent's lock stays short.
-    int32_t parent_visits;
-    {
-        SpinGuard guard(node.lock);
-        snapshot_count = child_snapshot(node, snapshot, kSnapshotCapacity);
-        parent_visits = visits_of(node);
-    }
+    // A copy of the list (taken without the lock unless a relinking is under
+    // way); the children's statistics change meanwhile whatever we hold, so
+    // the values are computed from the copy.
+    snapshot_count = read_children(node, snapshot, kSnapshotCapacity);
+    const int32_t parent_visits = visits_of(node);
     const int width = selection_width(parent_visits, use_network);
 
     float q = 0.0f;
@@ -117,9 +113,8 @@ SearchNode* select_child(SearchNode& node, bool white_to_move, bool use_network,
 }
 
 void backup_node(SearchNode& node, int to_move, float s) {
-    SpinGuard guard(node.lock);
-    if (node.visits.load(std::memory_order_relaxed) >= kMaxCount) return;
-    add_one_saturating(node.visits);
+    // A saturated node takes no more playouts at all.
+    if (!add_one_saturating(node.visits, true)) return;
     add_one_saturating(node.amaf_visits);
     double credit = 0.05 * s;
     if (s > 0) {
@@ -135,9 +130,7 @@ void backup_node(SearchNode& node, int to_move, float s) {
 }
 
 void credit_child_amaf(SearchNode& child, int side, float s) {
-    SpinGuard guard(child.lock);
-    if (child.amaf_visits.load(std::memory_order_relaxed) >= kMaxCount) return;
-    add_one_saturating(child.amaf_visits);
+    if (!add_one_saturating(child.amaf_visits, true)) return;
     if (side == kBlack && s > 0) {
         add_to(child.amaf_wins, 1.0f + 0.05f * s);
     } else if (side == kWhite && s < 0) {

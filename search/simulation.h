@@ -41,19 +41,19 @@ float network_child_value(float prior, int32_t visits, float r, float q);
 float pattern_child_value(float prior, int32_t visits, float r, float amaf_rate);
 
 // Chooses the child to descend into among the first children of `node` (the
-// node's side to move is white when `white_to_move`). Takes the node's lock
-// just to copy the child list into `snapshot` (room for 36), so that the
-// caller can credit the children without following a list that may be relinked.
+// node's side to move is white when `white_to_move`). Copies the child list
+// into `snapshot` (room for 36; see read_children), so that the caller can
+// credit the children without following a list that may be relinked.
 // Returns null when no valid child is found.
 SearchNode* select_child(SearchNode& node, bool white_to_move, bool use_network,
                          SearchNode** snapshot, int& snapshot_count);
 
 // A playout with score ratio `s` seen by `node`, whose side to move is
-// `to_move`: its own visit, wins and AMAF credit. Takes the node's lock.
+// `to_move`: its own visit, wins and AMAF credit, each an atomic update.
 void backup_node(SearchNode& node, int to_move, float s);
 
-// AMAF credit of a child whose move `side` played first in the playout.
-// Takes the child's lock.
+// AMAF credit of a child whose move `side` played first in the playout
+// (atomic updates, no lock).
 void credit_child_amaf(SearchNode& child, int side, float s);
 
 }  // namespace korvi

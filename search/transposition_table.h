@@ -7,9 +7,8 @@
 //
 // Locking: every slot has its own spinlock byte, next to its data (one cache
 // line to fetch, and threads on different positions never meet); for one slot
-// it behaves exactly as one table-wide lock would. Lock order: slot, then the
-// node's lock (probe). The store takes the slot's lock after the node's lock
-// has been released.
+// it behaves exactly as one table-wide lock would. Node statistics are read
+// and adopted with atomic operations, no node lock (see search_node.h).
 
 #include <atomic>
 #include <cstdint>
@@ -43,11 +42,13 @@ public:
     TranspositionTable();
 
     // Adopts the stored visits and wins when the slot holds `hash` with more
-    // visits than `node`. Comparison and both assignments happen in one
-    // critical section of the node, so a concurrent backup is never lost.
+    // visits than `node`. The visits are raised by compare and swap, so the
+    // count never goes down; a backup that races with the adoption may end
+    // up in one of the two fields and not the other (a playout's worth).
     void probe(uint64_t hash, SearchNode& node);
 
-    // Overwrites the slot with the node's current wins and visits.
+    // Overwrites the slot with the node's current wins and visits, unless
+    // another thread is writing the slot at that moment (its store wins).
     void store(uint64_t hash, const SearchNode& node);
 
     // Copy of a slot's entry (for inspection and tests).

@@ -22,6 +22,7 @@
 #include "board/placement.h"
 #include "board/playout.h"
 #include "board/position.h"
+#include "platform/bench_args.h"
 
 namespace korvi {
 namespace {
@@ -127,7 +128,16 @@ void bench_ladder(int repetitions) {
 
 int main(int argc, char** argv) {
     using namespace korvi;
-    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    char usage[128];
+    std::snprintf(usage, sizeof usage, "usage: %s [REPETITIONS 1..1000000]\n", argv[0]);
+    if (argc > 1 && bench_help_arg(argv[1])) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    int repetitions = 200;
+    if (argc > 2) return bench_refuse(argv[0], "argument", argv[2], usage);
+    if (argc > 1 && !bench_int_arg(argv[1], 1, 1000000, repetitions))
+        return bench_refuse(argv[0], "repetition count", argv[1], usage);
     pattern_weights_instance();
     Position big = replay(120);
     Position small = corner9(big);

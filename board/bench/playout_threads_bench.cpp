@@ -22,18 +22,31 @@
 #include "board/pattern3x3.h"
 #include "board/playout.h"
 #include "board/position.h"
+#include "platform/bench_args.h"
 
 int main(int argc, char** argv) {
     using namespace korvi;
-    const int size = argc > 1 ? std::atoi(argv[1]) : 19;
-    const double seconds = argc > 2 ? std::atof(argv[2]) : 3.0;
-    std::vector<int> counts;
-    for (int i = 3; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
-    if (counts.empty()) counts = {1, 2, 4};
-    if (size < 2 || size > kMaxBoardSize || seconds <= 0) {
-        std::fprintf(stderr, "usage: %s [SIZE 2..25] [SECONDS] [THREADS...]\n", argv[0]);
-        return 1;
+    char usage[160];
+    std::snprintf(usage, sizeof usage, "usage: %s [SIZE 2..25 [SECONDS > 0 [THREADS 1..256...]]]\n", argv[0]);
+    if (argc > 1 && bench_help_arg(argv[1])) {
+        std::fputs(usage, stdout);
+        return 0;
     }
+    int size = 19;
+    double seconds = 3.0;
+    if (argc > 1 && !bench_int_arg(argv[1], 2, kMaxBoardSize, size))
+        return bench_refuse(argv[0], "board size", argv[1], usage);
+    if (argc > 2 && !bench_seconds_arg(argv[2], 0.0, 3600.0, seconds))
+        return bench_refuse(argv[0], "seconds", argv[2], usage);
+    std::vector<int> counts;
+    for (int i = 3; i < argc; ++i) {
+        int threads = 0;
+        if (!bench_int_arg(argv[i], 1, 256, threads)) {
+            return bench_refuse(argv[0], "thread count", argv[i], usage);
+        }
+        counts.push_back(threads);
+    }
+    if (counts.empty()) counts = {1, 2, 4};
     playout_tables_instance();
     ownership_stats_instance();
     Position start;

@@ -1,32 +1,57 @@
-// Search speed on an empty board: simulations per second for a list of
-// thread counts, each a full search_move with a fixed thinking budget.
+// Search speed in simulations per second.
 //
-//   korvi_bench_search [size] [seconds] [nets 0|1] [threads...]
-//   e.g. korvi_bench_search 9 5 0 1 8 15
+//   korvi_bench_search [SIZE [SECONDS [NETS [THREADS...]]]]
+//     One full search_move on an empty board per thread count, the way the
+//     program thinks about a move (time budget, early exit, root evaluation).
+//     Defaults: 9, 5 seconds, nets 0, threads 1, 8 and the hardware count.
+//   korvi_bench_search --scaling [SECONDS]
+//     The thread-scaling table: the search threads' simulation loop alone,
+//     SECONDS (default 3) per run, on 9x9 without the network and on 19x19
+//     without and with it, at 1, 2, 4, 8 and all-but-one hardware threads.
+//     (9x9 never uses the network, so it has no row with it.)
 //
-// The driver prints its own report on standard error (the "vps" line); this
-// program adds one summary line per thread count on standard output, with
-// the processor time used: on a shared machine simulations per processor
-// second tell contention (it falls) from a lack of free cores (it does not).
+// Besides simulations per second of wall time it prints simulations per
+// second of processor time (the process's in the first form; in the table
+// the search threads', with the percentage of the one-thread figure, and
+// then the process's): on a shared machine that figure tells contention
+// between the search threads (it falls as threads are added) from a lack of
+// free cores (it does not). The search threads' own time leaves out the
+// BLAS library's pool, idle on 9x9, but also any pass it runs on the pool.
 
 #include <sys/resource.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "board/game.h"
 #include "board/options.h"
+#include "board/ownership.h"
 #include "network/network.h"
+#include "platform/bench_args.h"
 #include "search/search_driver.h"
 #include "search/transposition_table.h"
 #include "search/tree_search.h"
+#include "search/worker.h"
 
 using namespace korvi;
 
 namespace {
+
+constexpr int kMaxBenchThreads = 128;
+
+void print_usage(FILE* out, const char* program) {
+    std::fprintf(out,
+                 "usage: %s [SIZE 2..25 [SECONDS >= 1 [NETS 0|1 [THREADS 1..%d...]]]]\n"
+                 "       %s --scaling [SECONDS >= 1]\n",
+                 program, kMaxBenchThreads, program);
+}
 
 double cpu_seconds() {
     rusage usage{};
@@ -35,25 +60,99 @@ double cpu_seconds() {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-}  // namespace
+struct Run {
+    int simulations;
+    double seconds;
+    double cpu;          // the search threads'
+    double process_cpu;  // the whole process's, library threads included
+    int nodes;
+};
 
-int main(int argc, char** argv) {
-    network_process_start(argv);  // as the program starts, kernel choice included
-    const int size = argc > 1 ? std::atoi(argv[1]) : 9;
-    const int seconds = argc > 2 ? std::atoi(argv[2]) : 5;
-    const bool nets = argc > 3 ? std::atoi(argv[3]) != 0 : false;
-    std::vector<int> thread_counts;
-    for (int i = 4; i < argc; ++i) thread_counts.push_back(std::atoi(argv[i]));
-    if (thread_counts.empty()) {
-        const int all = static_cast<int>(std::thread::hardware_concurrency());
-        thread_counts = {1, 8, all > 0 ? all : 1};
-    }
-    init_network();  // as the program does at start-up (it also settles the BLAS threads)
+double thread_cpu_seconds() {
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return used.tv_sec + used.tv_nsec * 1e-9;
+}
+
+// The loop of the search threads without the driver's stop rules: `threads`
+// threads (the calling one among them) simulate from the root of a fresh tree
+// for `seconds` of wall time. Processor time is that of these threads alone:
+// the BLAS library's idle pool would otherwise add a constant that flatters
+// the many-thread figures.
+Run simulation_loop(int size, bool nets, int threads, int seconds) {
     option_nets = nets;
-    option_playouts = 0;
+    Game game;
+    game_construct(game);
+    init_position(game, size, 7.5f);
+    // A fresh table per run: the root would otherwise adopt the visits of the
+    // previous run's root and inflate the count.
+    TranspositionTable table;
+    TreeSearch search(&game);
+    search.table = &table;
+    ownership_reset(ownership_stats_instance());
 
+    std::vector<double> cpu(threads, 0.0);
+    auto body = [&search, &cpu](int t) {
+        const double cpu_start = thread_cpu_seconds();
+        PlayoutResult result;
+        do {
+            simulate_from_root(search, result);
+        } while (search.run.load(std::memory_order_relaxed));
+        cpu[t] = thread_cpu_seconds() - cpu_start;
+    };
+    search.run.store(true);
+    const double process_start = cpu_seconds();
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(body, t);
+    std::thread timer([&search, seconds] {
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        search.run.store(false);
+    });
+    body(0);
+    for (std::thread& t : pool) t.join();
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double process_cpu = cpu_seconds() - process_start;
+    timer.join();
+    double cpu_total = 0.0;
+    for (double c : cpu) cpu_total += c;
+    return {search.root.visits.load(), elapsed, cpu_total, process_cpu, search.node_count.load()};
+}
+
+void scaling_table(int seconds) {
+    const int hardware = static_cast<int>(std::thread::hardware_concurrency());
+    std::vector<int> counts = {1, 2, 4, 8, std::max(1, hardware - 1)};
+    std::sort(counts.begin(), counts.end());
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    struct Setting {
+        int size;
+        bool nets;
+    };
+    for (const Setting& s : {Setting{9, false}, Setting{19, false}, Setting{19, true}}) {
+        double base_rate = 0.0, base_per_cpu = 0.0;
+        for (int threads : counts) {
+            const Run r = simulation_loop(s.size, s.nets, threads, seconds);
+            const double rate = r.simulations / r.seconds;
+            const double per_cpu = r.simulations / r.cpu;
+            if (threads == counts.front()) {
+                base_rate = rate;
+                base_per_cpu = per_cpu;
+            }
+            std::printf(
+                "%2dx%-2d %-10s threads %3d: %8.0f simulations/s (%5.2fx), %7.0f per processor s "
+                "(%3.0f%%); process %7.0f per processor s; %d simulations, %d nodes\n",
+                s.size, s.size, s.nets ? "network" : "no network", threads, rate, rate / base_rate,
+                per_cpu, 100.0 * per_cpu / base_per_cpu, r.simulations / r.process_cpu, r.simulations,
+                r.nodes);
+            std::fflush(stdout);
+        }
+    }
+}
+
+void search_moves(int size, int seconds, bool nets, const std::vector<int>& thread_counts) {
+    option_nets = nets;
     for (int threads : thread_counts) {
-        option_threads = threads > 0 ? threads : 1;
+        option_threads = threads;
         Game game;
         game_construct(game);
         init_position(game, size, 7.5f);
@@ -61,8 +160,6 @@ int main(int argc, char** argv) {
         // Absolute time: budget = (remaining - 200) / moves expected.
         const int moves_expected = size * size / 5 > 0 ? size * size / 5 : 1;
         game.clock.remaining[kBlack] = seconds * 100 * moves_expected + 200;
-        // A fresh table per run: the root would otherwise adopt the visits of
-        // the previous run's root and inflate the count.
         TranspositionTable table;
         TreeSearch search(&game);
         search.table = &table;
@@ -80,5 +177,49 @@ int main(int argc, char** argv) {
             search.node_count.load(), move);
         std::fflush(stdout);
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    network_process_start(argv);  // as the program starts, kernel choice included
+    const char* program = argv[0];
+    if (argc > 1 && bench_help_arg(argv[1])) {
+        print_usage(stdout, program);
+        return 0;
+    }
+    auto refuse = [program](const char* what, const char* text) {
+        std::fprintf(stderr, "%s: bad %s '%s'\n", program, what, text);
+        print_usage(stderr, program);
+        return 1;
+    };
+    const bool scaling = argc > 1 && std::strcmp(argv[1], "--scaling") == 0;
+    if (scaling) {
+        int seconds = 3;
+        if (argc > 3) return refuse("argument", argv[3]);
+        if (argc > 2 && !bench_int_arg(argv[2], 1, 3600, seconds)) return refuse("seconds", argv[2]);
+        init_network();  // as the program does at start-up (it also settles the BLAS threads)
+        option_playouts = 0;
+        scaling_table(seconds);
+        return 0;
+    }
+
+    int size = 9, seconds = 5, nets = 0;
+    if (argc > 1 && !bench_int_arg(argv[1], 2, kMaxBoardSize, size)) return refuse("board size", argv[1]);
+    if (argc > 2 && !bench_int_arg(argv[2], 1, 3600, seconds)) return refuse("seconds", argv[2]);
+    if (argc > 3 && !bench_int_arg(argv[3], 0, 1, nets)) return refuse("nets flag", argv[3]);
+    std::vector<int> thread_counts;
+    for (int i = 4; i < argc; ++i) {
+        int threads = 0;
+        if (!bench_int_arg(argv[i], 1, kMaxBenchThreads, threads)) return refuse("thread count", argv[i]);
+        thread_counts.push_back(threads);
+    }
+    if (thread_counts.empty()) {
+        const int all = static_cast<int>(std::thread::hardware_concurrency());
+        thread_counts = {1, 8, std::clamp(all, 1, kMaxBenchThreads)};
+    }
+    init_network();
+    option_playouts = 0;
+    search_moves(size, seconds, nets != 0, thread_counts);
     return 0;
 }

@@ -18,8 +18,12 @@
 
 int main(int argc, char** argv) {
     using namespace korvi;
+    if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::printf("usage: %s [--game] FILE.sgf\n", argv[0]);
+        return 0;
+    }
     const bool replay = argc == 3 && std::string(argv[1]) == "--game";
-    if (argc != 2 && !replay) {
+    if ((argc != 2 && !replay) || (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0')) {
         std::fprintf(stderr, "usage: %s [--game] FILE.sgf\n", argv[0]);
         return 2;
     }

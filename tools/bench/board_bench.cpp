@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/bench_args.h"
+
 #include "board/board.h"
 #include "board/move_tests.h"
 #include "board/placement.h"
@@ -91,12 +93,19 @@ int run(int games, int32_t seed, int repeats) {
 }  // namespace korvi
 
 int main(int argc, char** argv) {
-    const int games = argc > 1 ? std::atoi(argv[1]) : 2000;
-    const int32_t seed = argc > 2 ? std::atoi(argv[2]) : 1;
-    const int repeats = argc > 3 ? std::atoi(argv[3]) : 10;
-    if (games < 1 || repeats < 1) {
-        std::fprintf(stderr, "usage: korvi_bench_board [games >= 1] [seed] [repeats >= 1]\n");
-        return 1;
+    using korvi::bench_int_arg;
+    const char* usage = "usage: korvi_bench_board [games >= 1 [seed [repeats >= 1]]]\n";
+    if (argc > 1 && korvi::bench_help_arg(argv[1])) {
+        std::fputs(usage, stdout);
+        return 0;
     }
+    int games = 2000, seed = 1, repeats = 10;
+    if (argc > 4) return korvi::bench_refuse(argv[0], "argument", argv[4], usage);
+    if (argc > 1 && !bench_int_arg(argv[1], 1, 100000000, games))
+        return korvi::bench_refuse(argv[0], "game count", argv[1], usage);
+    if (argc > 2 && !bench_int_arg(argv[2], -2147483647 - 1L, 2147483647, seed))
+        return korvi::bench_refuse(argv[0], "seed", argv[2], usage);
+    if (argc > 3 && !bench_int_arg(argv[3], 1, 1000000, repeats))
+        return korvi::bench_refuse(argv[0], "repeat count", argv[3], usage);
     return korvi::run(games, seed, repeats);
 }

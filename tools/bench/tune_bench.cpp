@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/random.h"
+#include "platform/bench_args.h"
 #include "sgf/game_collection.h"
 #include "sgf/record_loading.h"
 #include "sgf/record_node.h"
@@ -38,12 +39,20 @@ bool same_weights(const PatternWeights& a, const PatternWeights& b, const std::v
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s COLLECTION GAMES [MIN_COUNT]\n", argv[0]);
+    char usage[128];
+    std::snprintf(usage, sizeof usage, "usage: %s COLLECTION GAMES >= 1 [MIN_COUNT >= 1]\n", argv[0]);
+    if (argc > 1 && bench_help_arg(argv[1])) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (argc < 3 || argc > 4) {
+        std::fputs(usage, stderr);
         return 2;
     }
-    const int games = std::stoi(argv[2]);
-    const int min_count = argc > 3 ? std::stoi(argv[3]) : kGoodPatternCount;
+    int games = 0, min_count = kGoodPatternCount;
+    if (!bench_int_arg(argv[2], 1, 100000000, games)) return bench_refuse(argv[0], "game count", argv[2], usage);
+    if (argc > 3 && !bench_int_arg(argv[3], 1, 2147483647, min_count))
+        return bench_refuse(argv[0], "minimum count", argv[3], usage);
     std::vector<TunePosition> positions;
     TuneSamples samples;
     GameTextReader reader;

@@ -1,6 +1,6 @@
 // korvi_bench_opencl: passes per second of the OpenCL forward pass, each
 // thread running whole passes on its own queue, as the search threads do.
-// Usage: korvi_bench_opencl [seconds per run] [thread counts...]
+// Usage: korvi_bench_opencl [seconds per run [thread counts...]]
 // (default: 5 seconds; 1 and 8 threads).
 
 #include <atomic>
@@ -12,6 +12,7 @@
 
 #include "board/options.h"
 #include "network/network.h"
+#include "platform/bench_args.h"
 
 using namespace korvi;
 
@@ -55,10 +56,23 @@ double run(int threads, double seconds, const Position& position) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
-    if (seconds <= 0) seconds = 5.0;
+    char usage[128];
+    std::snprintf(usage, sizeof usage, "usage: %s [SECONDS > 0 [THREADS 1..256...]]\n", argv[0]);
+    if (argc > 1 && bench_help_arg(argv[1])) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    double seconds = 5.0;
+    if (argc > 1 && !bench_seconds_arg(argv[1], 0.0, 3600.0, seconds))
+        return bench_refuse(argv[0], "seconds", argv[1], usage);
     std::vector<int> counts;
-    for (int i = 2; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+    for (int i = 2; i < argc; ++i) {
+        int threads = 0;
+        if (!bench_int_arg(argv[i], 1, 256, threads)) {
+            return bench_refuse(argv[0], "thread count", argv[i], usage);
+        }
+        counts.push_back(threads);
+    }
     if (counts.empty()) counts = {1, 8};
 
     init_network();
