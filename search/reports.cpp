@@ -12,16 +12,6 @@ float winrate_or_zero(const SearchNode& node, int colour) {
     return visits_of(node) > 0 ? node_winrate(node, colour) : 0.0f;
 }
 
-// The search backs up a win plus a small share of the score (so a big win
-// counts more than a narrow one), which puts a node's rate a little past 0
-// or 1. As a percentage for people it is clamped: "102.44%" reads as a bug.
-float shown_percent(float rate) {
-    const float p = rate * 100.0f;
-    if (!(p > 0.0f)) return 0.0f;
-    if (!(p < 100.0f)) return 100.0f;
-    return p;
-}
-
 // Without the network, priors are move gammas (any positive size, in the
 // tens at times); the table shows each child's share of its siblings' sum.
 double prior_sum(const SearchNode& parent) {
@@ -32,6 +22,16 @@ double prior_sum(const SearchNode& parent) {
 }
 
 }  // namespace
+
+// The search backs up a win plus a small share of the score (so a big win
+// counts more than a narrow one), which puts a node's rate a little past 0
+// or 1. As a percentage for people it is clamped: "102.44%" reads as a bug.
+float shown_percent(float rate) {
+    const float p = rate * 100.0f;
+    if (!(p > 0.0f)) return 0.0f;
+    if (!(p < 100.0f)) return 100.0f;
+    return p;
+}
 
 std::string principal_variation(TreeSearch& search, Position& position, SearchNode& node) {
     std::string line;

@@ -17,6 +17,9 @@ struct TreeSearch;
 // position is that of `node`; it is advanced along the line.
 std::string principal_variation(TreeSearch& search, Position& position, SearchNode& node);
 
+// A rate of the search as the percentage the reports show, clamped to 0..100.
+float shown_percent(float rate);
+
 // "Nodes: ..., Win: ...%, PV: ..." for the root, the winrate clamped to
 // 0..100. Safe while workers run.
 void print_status_line(TreeSearch& search);

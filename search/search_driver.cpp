@@ -96,7 +96,7 @@ bool early_exit(SearchNode& root, int colour) {
         return true;
     }
     if (!(w_first >= 0.1 && w_first <= 0.95)) {
-        log_printf("Allowing early exit: score: %f%%\n", w_first * 100.0);
+        log_printf("Allowing early exit: score: %f%%\n", std::clamp(w_first * 100.0, 0.0, 100.0));
         return true;
     }
     return false;
@@ -130,8 +130,8 @@ int choose_final_move(const SearchNode& root, const MoveChoiceContext& ctx, floa
         if (pass && visits_of(*pass) > 100) {
             const float pw = node_winrate(*pass, ctx.colour);
             if (pw > 0.9f && w - pw < 0.05f) {
-                log_printf("Preferring to pass since it's %5.2f%% compared to %5.2f%%.\n", pw * 100.0f,
-                           w * 100.0f);
+                log_printf("Preferring to pass since it's %5.2f%% compared to %5.2f%%.\n", shown_percent(pw),
+                           shown_percent(w));
                 next = Next::PassDecision;
             } else {
                 next = result != kPass ? Next::Resign : Next::PassDecision;
