@@ -21,7 +21,7 @@
 # included: it decides which games each generator sees) give the same file.
 # 2009-12 is held out of the fit entirely, for measuring move prediction:
 #   BUILD_DIR/tools/prior_eval/korvi_prior_eval tygem-2009-12.sgf 600 [r_fparamN.txt...]
-# (the committed tables, pass 20 of the defaults: top-1 27.2%, top-5 58.2%
+# (the committed tables, pass 20 of the defaults: top-1 27.1%, top-5 58.1%
 # on 42,136 positions of the first 600 games of 2009-12).
 # With the defaults (11,000 games): gathering about 25 minutes on 4 cores,
 # about 1.2 GB each; the fit about 7 GB and 80 s a pass on one core.
