@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace korvi {
 
@@ -43,6 +44,25 @@ inline bool bench_seconds_arg(const char* text, double low, double high, double&
 inline int bench_refuse(const char* program, const char* what, const char* text, const char* usage) {
     std::fprintf(stderr, "%s: bad %s '%s'\n%s", program, what, text, usage);
     return 1;
+}
+
+// "[SECONDS > 0 [THREADS 1..256...]]", as the network benches take them:
+// returns -1 to go on, or the status to exit with (0 after printing the
+// usage for --help). `seconds` keeps its default when not given.
+inline int bench_seconds_and_threads(int argc, char** argv, const char* usage, double& seconds,
+                                     std::vector<int>& counts) {
+    if (argc > 1 && bench_help_arg(argv[1])) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (argc > 1 && !bench_seconds_arg(argv[1], 0.0, 3600.0, seconds))
+        return bench_refuse(argv[0], "seconds", argv[1], usage);
+    for (int i = 2; i < argc; ++i) {
+        int threads = 0;
+        if (!bench_int_arg(argv[i], 1, 256, threads)) return bench_refuse(argv[0], "thread count", argv[i], usage);
+        counts.push_back(threads);
+    }
+    return -1;
 }
 
 }  // namespace korvi

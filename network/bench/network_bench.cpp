@@ -83,21 +83,10 @@ int main(int argc, char** argv) {
     blas_library_start(argv);
     char usage[128];
     std::snprintf(usage, sizeof usage, "usage: %s [SECONDS > 0 [THREADS 1..256...]]\n", argv[0]);
-    if (argc > 1 && bench_help_arg(argv[1])) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
     double seconds = 5.0;
-    if (argc > 1 && !bench_seconds_arg(argv[1], 0.0, 3600.0, seconds))
-        return bench_refuse(argv[0], "seconds", argv[1], usage);
     std::vector<int> counts;
-    for (int i = 2; i < argc; ++i) {
-        int threads = 0;
-        if (!bench_int_arg(argv[i], 1, 256, threads)) {
-            return bench_refuse(argv[0], "thread count", argv[i], usage);
-        }
-        counts.push_back(threads);
-    }
+    if (const int status = bench_seconds_and_threads(argc, argv, usage, seconds, counts); status >= 0)
+        return status;
     if (counts.empty()) counts = {1, 8, static_cast<int>(std::thread::hardware_concurrency())};
 
     std::vector<float> input(size_t(kInputPlanes) * kNetPoints);
