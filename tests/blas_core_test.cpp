@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "network/blas/blas_library.h"
+#include "tests/live_program.h"
 
 namespace korvi {
 namespace {
@@ -207,44 +208,13 @@ int thread_count(pid_t pid) {
 TEST(BlasCore, ProgramWaitsForCommandsOnItsOneThread) {
     // korvi_cpu after its first reply, idle between commands: the library's
     // pool of threads (one per core) was never started.
-    int in[2], out[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 2);
-        close(in[1]);
-        close(out[0]);
-        execl(KORVI_CPU_BINARY, KORVI_CPU_BINARY, "--gtp", "--noponder", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    const std::string name = "name\n";
-    ASSERT_EQ(write(in[1], name.data(), name.size()), ssize_t(name.size()));
-    std::string reply;
-    char buffer[256];
-    while (reply.find("\n\n") == std::string::npos) {
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        reply.append(buffer, size_t(n));
-    }
-    EXPECT_EQ(reply, "= Korvi\n\n");
-    EXPECT_EQ(thread_count(pid), 1);
-    const std::string quit = "quit\n";
-    EXPECT_EQ(write(in[1], quit.data(), quit.size()), ssize_t(quit.size()));
-    close(in[1]);
-    // Read the last reply to the end, so that writing it cannot fail.
-    while (read(out[0], buffer, sizeof buffer) > 0) {
-    }
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    test::LiveProgram program({"--gtp", "--noponder"});
+    ASSERT_TRUE(program.started());
+    program.send("name\n");
+    EXPECT_EQ(program.read_replies(1), "= Korvi\n\n");
+    EXPECT_EQ(thread_count(program.pid()), 1);
+    program.send("quit\n");
+    EXPECT_EQ(program.wait_exit(), 0);
 }
 
 }  // namespace
