@@ -5,7 +5,6 @@
 
 #include "network/blas/blas_core.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "network/blas/blas_library.h"
+#include "tests/task_count.h"
 #include "tests/live_program.h"
 
 namespace korvi {
@@ -195,16 +195,6 @@ TEST(BlasCore, StartUpAsAChildProcessSeesIt) {
     }
 }
 
-int thread_count(pid_t pid) {
-    DIR* tasks = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
-    if (tasks == nullptr) return -1;
-    int count = 0;
-    while (const dirent* entry = readdir(tasks))
-        if (entry->d_name[0] != '.') ++count;
-    closedir(tasks);
-    return count;
-}
-
 TEST(BlasCore, ProgramWaitsForCommandsOnItsOneThread) {
     // korvi_cpu after its first reply, idle between commands: the library's
     // pool of threads (one per core) was never started.
@@ -212,7 +202,7 @@ TEST(BlasCore, ProgramWaitsForCommandsOnItsOneThread) {
     ASSERT_TRUE(program.started());
     program.send("name\n");
     EXPECT_EQ(program.read_replies(1), "= Korvi\n\n");
-    EXPECT_EQ(thread_count(program.pid()), 1);
+    EXPECT_EQ(test::thread_count(std::to_string(program.pid())), 1);
     program.send("quit\n");
     EXPECT_EQ(program.wait_exit(), 0);
 }

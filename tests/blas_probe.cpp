@@ -4,25 +4,14 @@
 // line, the core in use, the library's variables as a child process would
 // inherit them, the thread count, and one small product on the core in use.
 
-#include <dirent.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "network/blas/blas_library.h"
+#include "tests/task_count.h"
 
 namespace {
-
-int thread_count() {
-    DIR* tasks = opendir("/proc/self/task");
-    if (tasks == nullptr) return -1;
-    int count = 0;
-    while (const dirent* entry = readdir(tasks))
-        if (entry->d_name[0] != '.') ++count;
-    closedir(tasks);
-    return count;
-}
 
 void print_variable(const char* name) {
     const char* value = std::getenv(name);
@@ -41,7 +30,7 @@ int main(int argc, char** argv) {
     print_variable("OPENBLAS_CORETYPE");
     print_variable("OPENBLAS_NUM_THREADS");
     print_variable("KORVI_BLAS_RESTART");
-    std::printf("threads=%d\n", thread_count());
+    std::printf("threads=%d\n", korvi::test::thread_count("self"));
     // [1 2; 3 4] x [5 6; 7 8] = [19 22; 43 50]
     const float a[] = {1, 2, 3, 4}, b[] = {5, 6, 7, 8};
     float c[4] = {};
