@@ -26,15 +26,6 @@ float winrate_for(const SearchNode& child, int32_t visits, bool white_to_move) {
 
 }  // namespace
 
-bool repeats_earlier_position(const Position& position) {
-    const auto& history = position.ko_hash_history;
-    if (history.size() < 2) return false;
-    for (size_t i = history.size() - 1; i-- > 0;) {
-        if (history[i] == position.ko_hash) return true;
-    }
-    return false;
-}
-
 int selection_width(int32_t visits, bool use_network) {
     if (use_network) return 35;
     if (visits <= 0) return 2;
