@@ -15,6 +15,7 @@
 #include "board/pattern_weights.h"
 #include "gtp/gtp_dispatch.h"
 #include "network/network.h"
+#include "platform/stdin_device.h"
 #include "platform/stdin_lines.h"
 
 namespace korvi {
@@ -54,11 +55,7 @@ void prepare_streams() {
     std::cin.setf(std::ios::unitbuf);
     std::setbuf(stdout, nullptr);
     std::setbuf(stderr, nullptr);
-#if !defined(_WIN32)
-    // Commands are read through platform/stdin_lines, never through stdin;
-    // no buffer here can hold bytes back from pondering's input test.
-    std::setbuf(stdin, nullptr);
-#endif
+    stdin_device_prepare();
 }
 
 void command_loop(Game& game, bool gtp_mode) {
