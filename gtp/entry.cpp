@@ -78,17 +78,17 @@ void command_loop(Game& game, bool gtp_mode) {
 
 int korvi_main(int argc, char** argv) {
     using namespace korvi;
-    // 0. Before anything is read or written: the network back end may start
+    // Before anything is read or written: the network back end may start
     // the program again with a better kernel set for its matrix library.
     network_process_start(argv);
 
-    // 1. Defaults.
+    // Defaults.
     option_ponder = true;
     option_threads = default_threads();
     option_nets = true;
     option_playouts = kNoPlayoutLimit;
 
-    // 2. Command line.
+    // The command line.
     const po::options_description desc = option_table();
     po::variables_map vm;
     try {
@@ -101,13 +101,13 @@ int korvi_main(int argc, char** argv) {
         return 1;
     }
 
-    // 3. Help wins over everything else.
+    // Help wins over everything else.
     if (vm.count("help")) {
         std::cout << desc << std::endl;
         return 1;
     }
 
-    // 4. Options, in a fixed order.
+    // The options, in a fixed order.
     const bool gtp_mode = vm.count("gtp") > 0;
     if (vm.count("threads")) apply_threads(vm["threads"].as<int>());
     if (vm.count("noponder")) option_ponder = false;
@@ -122,23 +122,21 @@ int korvi_main(int argc, char** argv) {
     }
     if (vm.count("nonets")) option_nets = false;
 
-    // 5. Streams.
     prepare_streams();
 
-    // 6. The position-hash key tables are compile-time constants: nothing to fill.
-    // 7. Process-wide objects, in this order: pattern weights, playout
-    // tables, network (made even under --nonets).
+    // Process-wide objects, in this order: pattern weights, playout tables,
+    // network (made even under --nonets).
     pattern_weights_instance();
     playout_tables_instance();
     init_network();
 
-    // 8. The game: 19x19, komi 7.5, ten minutes absolute.
+    // The game: 19x19, komi 7.5, ten minutes absolute.
     // Lives until the process ends, like every process-wide object.
     static Game* const game = new Game();
     game_construct(*game);
     init_game(*game, 19);
 
-    // 9. Commands until quit, exit or the end of input.
+    // Commands until quit, exit or the end of input.
     command_loop(*game, gtp_mode);
     return 0;
 }
