@@ -1,7 +1,8 @@
-// The OpenCL forward pass against the processor back end (the numeric
-// reference): single layers against a direct convolution for every work-group
-// shape, whole passes on fixed positions for all eight symmetries, threads
-// at once, the in-flight counts and the launch failure reports.
+// The OpenCL forward pass against the processor pass (the numeric reference,
+// network/blas/forward_pass.h, linked by its own name): single layers against
+// a direct convolution for every work-group shape, whole passes on fixed
+// positions for all eight symmetries, threads at once, the in-flight counts
+// and the launch failure reports.
 
 #include <gtest/gtest.h>
 
@@ -156,7 +157,6 @@ void expect_same_lists(const std::vector<ScoredMove>& got, const std::vector<Sco
 }
 
 void compare_with_reference(OpenCLBackend& backend, const std::vector<float>& weights) {
-    init_network();  // the processor back end here: one BLAS thread, as in korvi_cpu
     std::vector<ConvLayer> layers;
     register_layers(layers, weights.data());
     ASSERT_EQ(layers.size(), size_t(kLayerCount));
