@@ -31,6 +31,7 @@ namespace korvi {
 namespace {
 
 using testing::point;
+using testing::random_values;
 
 OpenCLBackend* backend_or_null() {
     // PoCL's processor device takes every core by default; the tests share
@@ -43,15 +44,6 @@ OpenCLBackend* backend_or_null() {
 #define REQUIRE_DEVICE(backend)                                                      \
     OpenCLBackend* backend = backend_or_null();                                      \
     if (!backend) GTEST_SKIP() << "no OpenCL platform with a usable device"
-
-std::vector<float> random_values(size_t n, float scale, unsigned seed) {
-    std::mt19937 generator(seed);
-    std::uniform_real_distribution<float> uniform(-scale, scale);
-    std::vector<float> values(n);
-    for (float& v : values) v = uniform(generator);
-    return values;
-}
-
 
 // One layer through run_layer with an explicit group width g.
 std::vector<float> device_layer(OpenCLBackend& backend, const std::vector<float>& in, int channels,
