@@ -67,7 +67,9 @@ struct OneThreadCase {
     int32_t seed;
     int simulations;
     // Recorded from the search as it was when every statistic was updated
-    // under its node's lock and the ownership counts under theirs.
+    // under its node's lock and the ownership counts under theirs (the move
+    // priors come from the compiled-in feature weights: a new table means
+    // recording them again with that older search).
     int32_t root_visits;
     double root_wins;
     int32_t node_count;
@@ -78,11 +80,11 @@ struct OneThreadCase {
 TEST(SearchThreads, OneThreadSearchKeepsItsStatistics) {
     const OneThreadCase cases[] = {
         {"empty 9x9", 9, {}, 12345, 3000,
-         3000, 1442.6481481187147, 3115, 0x6f4e2738f240aebbull, 0x4967b8f3df754f1dull},
+         3000, 1393.6864196764343, 2940, 0x1e2f43e3cb53308eull, 0x0aed3bab922530d0ull},
         {"9x9 opening", 9, {{4, 4}, {2, 6}, {6, 2}, {2, 2}, {6, 6}}, 7, 2000,
-         2000, 869.67222218550683, 2065, 0x80a8658f135fa0d4ull, 0xb3696947fadc321full},
+         2000, 846.70432097651121, 2065, 0xdc500266d4143077ull, 0xcd7880d08ff2a9f1ull},
         {"empty 19x19", 19, {}, 99, 400,
-         400, 189.88905816371587, 420, 0xc2a0c3f302b7da3bull, 0x841426318303fd81ull},
+         400, 187.91149583458892, 420, 0xa5654f6ce7340a48ull, 0x72f7d3b72d7789f5ull},
     };
     for (const OneThreadCase& c : cases) {
         SCOPED_TRACE(c.name);

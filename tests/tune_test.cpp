@@ -1,9 +1,12 @@
 // tune: the minorization-maximization pass against hand-worked numbers and
-// against a plain reading of the update, pattern choice, the weight files,
-// sampling of real and damaged records, and the command's failures.
+// against a plain reading of the update, pattern choice, the weight and
+// samples files, sampling of real and damaged records, and the command's
+// failures.
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -131,6 +134,110 @@ TEST(Tune, GoodPatternsNeedTheCountAndFollowFallingCount) {
     const std::vector<uint64_t> good = tune_good_patterns(samples, kGoodPatternCount, &distinct);
     EXPECT_EQ(good, (std::vector<uint64_t>{0x40, 0xFFFFFF, 0x20, 0x30}));
     EXPECT_EQ(distinct, 5);
+}
+
+TEST(Tune, KeepCutsTheGoodPatternsToTheMostFrequent) {
+    TunePosition p;
+    const auto add = [&p](int32_t code, int times) {
+        for (int i = 0; i < times; ++i) p.candidates.push_back(candidate(code, {}));
+    };
+    add(0x30, 3);
+    add(0x20, 3);  // ties with 0x30 at the cut: the lower code stays
+    add(0x40, 7);
+    add(0x50, 1);  // under min_count, never kept
+    const TuneSamples samples = make_samples({p});
+    struct Case {
+        size_t keep;
+        std::vector<uint64_t> good;
+    };
+    for (const Case& c : {Case{0, {0x40, 0x20, 0x30}}, Case{2, {0x40, 0x20}}, Case{1, {0x40}},
+                          Case{10, {0x40, 0x20, 0x30}}}) {
+        int distinct = 0;
+        EXPECT_EQ(tune_good_patterns(samples, 2, &distinct, c.keep), c.good) << "keep " << c.keep;
+        EXPECT_EQ(distinct, 4);
+    }
+}
+
+TEST(Tune, SamplesFilesConcatenateInOrderAndRejectBadFiles) {
+    FeatureSet high = candidate(-5, {0, 109});  // a negative code and the top bit survive
+    const TuneSamples first = make_samples({{1, {candidate(7, {3}), high}}, {0, {candidate(0xFFFFFF, {})}}});
+    const TuneSamples second = make_samples({{2, {candidate(9, {}), candidate(9, {64}), candidate(1, {63})}}});
+    const fs::path dir = fs::temp_directory_path() / "korvi_tune_samples";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string a = (dir / "a").string(), b = (dir / "b").string();
+    ASSERT_TRUE(tune_save_samples(a, first));
+    ASSERT_TRUE(tune_save_samples(b, second));
+
+    const TuneSamples both = tune_load_samples({a, b});
+    ASSERT_EQ(both.size(), 3u);
+    EXPECT_EQ(both.played, (std::vector<int32_t>{1, 0, 2}));
+    EXPECT_EQ(both.first, (std::vector<int64_t>{0, 2, 3, 6}));
+    EXPECT_EQ(both.all_positions, 6);
+    std::vector<FeatureSet> expected = first.candidates;
+    expected.insert(expected.end(), second.candidates.begin(), second.candidates.end());
+    ASSERT_EQ(both.candidates.size(), expected.size());
+    for (size_t c = 0; c < expected.size(); ++c) {
+        EXPECT_EQ(both.candidates[c].pattern_code, expected[c].pattern_code) << c;
+        EXPECT_EQ(both.candidates[c].bits[0], expected[c].bits[0]) << c;
+        EXPECT_EQ(both.candidates[c].bits[1], expected[c].bits[1]) << c;
+    }
+    EXPECT_EQ(tune_load_samples({}).size(), 0u);
+
+    // Not a samples file, cut short, a count the header does not hold, missing.
+    std::string bytes;
+    {
+        std::ifstream in(a, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto write = [&dir](const std::string& name, const std::string& content) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    };
+    std::string more_candidates = bytes;
+    more_candidates[16] = 1;  // the candidate total, low byte: 3 -> 1
+    for (const std::string& bad : {write("text", "r_fparam1.txt\n"), write("short", bytes.substr(0, bytes.size() - 3)),
+                                   write("count", more_candidates), (dir / "missing").string()}) {
+        try {
+            tune_load_samples({a, bad});
+            ADD_FAILURE() << bad << " was read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_FALSE(tune_save_samples((dir / "no" / "such").string(), first));
+    fs::remove_all(dir);
+}
+
+// The playouts draw from the thread's generator: seeding it and handing it
+// to the gathering fixes every sample.
+TEST(Tune, GatheringWithASeededGeneratorRepeats) {
+    std::ifstream in(sgf_test::fixture("tygem-2009-01-first20.sgf"));
+    std::string games, line;
+    for (int i = 0; i < 2 && std::getline(in, line); ++i) games += line + "\n";
+    const std::string input = sgf_test::write_temp_file(games);
+    const auto gather = [&input](int32_t seed) {
+        random_instance() = taus88_from_seed(seed);
+        testing::internal::CaptureStderr();
+        TuneSamples samples = tune_gather(input, random_instance());
+        testing::internal::GetCapturedStderr();
+        return samples;
+    };
+    const TuneSamples once = gather(11), again = gather(11), other = gather(12);
+    ASSERT_GT(once.size(), 0u);
+    EXPECT_EQ(once.played, again.played);
+    EXPECT_EQ(once.first, again.first);
+    ASSERT_EQ(once.candidates.size(), again.candidates.size());
+    bool same_features = true;
+    for (size_t c = 0; c < once.candidates.size(); ++c)
+        same_features &= once.candidates[c].pattern_code == again.candidates[c].pattern_code &&
+                         once.candidates[c].bits[0] == again.candidates[c].bits[0] &&
+                         once.candidates[c].bits[1] == again.candidates[c].bits[1];
+    EXPECT_TRUE(same_features);
+    EXPECT_NE(once.first, other.first);  // another seed draws other positions
+    random_instance() = seed_thread_generator();
+    fs::remove(input);
 }
 
 std::vector<std::string> file_lines(const std::string& path) {

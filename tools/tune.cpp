@@ -1,8 +1,10 @@
 #include "tools/tune.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 
 #include "board/features.h"
 #include "board/influence.h"
@@ -163,7 +165,8 @@ TuneSamples tune_gather(const std::string& file_name, Taus88Rng& rng) {
     return samples;
 }
 
-std::vector<uint64_t> tune_good_patterns(const TuneSamples& samples, int min_count, int* distinct) {
+std::vector<uint64_t> tune_good_patterns(const TuneSamples& samples, int min_count, int* distinct,
+                                         size_t keep) {
     std::map<uint64_t, int32_t> counts;
     for (const FeatureSet& c : samples.candidates)
         ++counts[static_cast<uint64_t>(static_cast<int64_t>(c.pattern_code))];
@@ -173,6 +176,7 @@ std::vector<uint64_t> tune_good_patterns(const TuneSamples& samples, int min_cou
     // Stable on ascending codes: equal counts keep that order.
     std::stable_sort(kept.begin(), kept.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (keep > 0 && kept.size() > keep) kept.resize(keep);
     std::vector<uint64_t> good;
     good.reserve(kept.size());
     for (const auto& entry : kept) good.push_back(entry.second);
@@ -318,7 +322,10 @@ void tune_run(const std::string& file_name, int pass_limit) {
     int distinct = 0;
     const std::vector<uint64_t> good = tune_good_patterns(samples, kGoodPatternCount, &distinct);
     log_printf("Good patterns: %d (original: %d)\n", static_cast<int>(good.size()), distinct);
+    tune_fit(samples, good, pass_limit);
+}
 
+void tune_fit(const TuneSamples& samples, const std::vector<uint64_t>& good, int pass_limit) {
     PatternWeights weights;
     TuneFit fit = tune_start(samples, good, weights);
     for (int pass = 1; pass_limit <= 0 || pass <= pass_limit; ++pass) {
@@ -334,6 +341,101 @@ void tune_run(const std::string& file_name, int pass_limit) {
             return;
         }
     }
+}
+
+// Samples file: the magic, the sample and candidate totals (uint64), then per
+// sample its played index and candidate count (int32) and per candidate the
+// code (int32) and the two bit words (uint64), all little-endian as written
+// on the machines we fit on.
+namespace {
+
+constexpr char kSamplesMagic[8] = {'K', 'T', 'S', 'A', 'M', 'P', '0', '1'};
+
+template <typename T>
+void put(std::ofstream& out, const T& v) {
+    out.write(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+template <typename T>
+bool get(std::ifstream& in, T& v) {
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(&v), sizeof v));
+}
+
+struct SamplesHeader {
+    uint64_t samples = 0, candidates = 0;
+};
+
+SamplesHeader read_samples_header(std::ifstream& in, const std::string& path) {
+    char magic[sizeof kSamplesMagic];
+    SamplesHeader h;
+    if (!in.read(magic, sizeof magic) || std::memcmp(magic, kSamplesMagic, sizeof magic) != 0 ||
+        !get(in, h.samples) || !get(in, h.candidates))
+        throw std::runtime_error(path + ": not a tune samples file");
+    return h;
+}
+
+}  // namespace
+
+bool tune_save_samples(const std::string& path, const TuneSamples& samples) {
+    std::ofstream out(path, std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(kSamplesMagic, sizeof kSamplesMagic);
+    put(out, static_cast<uint64_t>(samples.size()));
+    put(out, static_cast<uint64_t>(samples.candidates.size()));
+    for (size_t s = 0; s < samples.size(); ++s) {
+        put(out, samples.played[s]);
+        put(out, static_cast<int32_t>(samples.first[s + 1] - samples.first[s]));
+        for (int64_t c = samples.first[s]; c < samples.first[s + 1]; ++c) {
+            put(out, samples.candidates[c].pattern_code);
+            put(out, samples.candidates[c].bits[0]);
+            put(out, samples.candidates[c].bits[1]);
+        }
+    }
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+TuneSamples tune_load_samples(const std::vector<std::string>& paths) {
+    // Sizes first: the candidates of a large fit fill most of the memory, so
+    // the vectors are reserved once instead of growing by doubling.
+    SamplesHeader total;
+    for (const std::string& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot read " + path);
+        const SamplesHeader h = read_samples_header(in, path);
+        total.samples += h.samples;
+        total.candidates += h.candidates;
+    }
+    TuneSamples samples;
+    samples.candidates.reserve(total.candidates);
+    samples.first.reserve(total.samples + 1);
+    samples.played.reserve(total.samples);
+    for (const std::string& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot read " + path);
+        const SamplesHeader h = read_samples_header(in, path);
+        const uint64_t candidates_before = samples.candidates.size();
+        for (uint64_t s = 0; s < h.samples; ++s) {
+            int32_t played = 0, count = 0;
+            if (!get(in, played) || !get(in, count))
+                throw std::runtime_error(path + ": truncated samples file");
+            if (count <= 0 || played < 0 || played >= count ||
+                samples.candidates.size() - candidates_before + count > h.candidates)
+                throw std::runtime_error(path + ": bad sample " + std::to_string(s));
+            for (int32_t c = 0; c < count; ++c) {
+                FeatureSet f;
+                if (!get(in, f.pattern_code) || !get(in, f.bits[0]) || !get(in, f.bits[1]))
+                    throw std::runtime_error(path + ": truncated samples file");
+                samples.candidates.push_back(f);
+            }
+            samples.first.push_back(static_cast<int64_t>(samples.candidates.size()));
+            samples.played.push_back(played);
+            samples.all_positions += count;
+        }
+        if (samples.candidates.size() - candidates_before != h.candidates)
+            throw std::runtime_error(path + ": candidate count does not match its header");
+    }
+    return samples;
 }
 
 }  // namespace korvi

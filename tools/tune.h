@@ -71,9 +71,18 @@ TuneSamples tune_gather(const std::string& file_name, Taus88Rng& rng);
 constexpr int kGoodPatternCount = 5000;  // occurrences a pattern needs to be fitted
 
 // Codes carried by at least min_count candidates, by falling count, equal
-// counts in ascending code order. `distinct` receives the number of codes.
+// counts in ascending code order; only the first `keep` of them when keep > 0.
+// `distinct` receives the number of codes.
 std::vector<uint64_t> tune_good_patterns(const TuneSamples& samples, int min_count,
-                                         int* distinct = nullptr);
+                                         int* distinct = nullptr, size_t keep = 0);
+
+// Samples in a binary file, so that collections gathered by separate
+// processes (one core each) can be fitted together. False when the file
+// cannot be written.
+bool tune_save_samples(const std::string& path, const TuneSamples& samples);
+// The samples of all the files, in order. Throws std::runtime_error naming a
+// file that cannot be read or is not a samples file.
+TuneSamples tune_load_samples(const std::vector<std::string>& paths);
 
 // Working state of the passes: which good pattern each candidate carries and
 // the cached gammas.
@@ -107,5 +116,9 @@ std::string tune_weights_file_name(int pass);
 // so), after a pass that changed no weight (a fixed point; saying so) or,
 // when pass_limit > 0, after that many passes.
 void tune_run(const std::string& file_name, int pass_limit = 0);
+
+// The passes of tune_run on gathered samples, from all weights 1.0, writing
+// r_fparam<pass>.txt in the current directory after each.
+void tune_fit(const TuneSamples& samples, const std::vector<uint64_t>& good, int pass_limit = 0);
 
 }  // namespace korvi

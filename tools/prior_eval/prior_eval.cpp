@@ -7,8 +7,9 @@
 //
 // Usage: korvi_prior_eval COLLECTION GAMES [WEIGHTS_FILE...]
 //   The positions are drawn as tune draws them (a third of the main-line
-//   positions, fixed seed); the end-of-record pass samples are left out,
-//   as the records hold no passes. Without a weights file ("r_fparam<N>.txt"
+//   positions; fixed seeds for the draws and for the playouts, so that runs
+//   repeat); the end-of-record pass samples are left out, as the records
+//   hold no passes. Without a weights file ("r_fparam<N>.txt"
 //   as tune writes it) the compiled-in tables are scored.
 
 #include <cstdio>
@@ -100,6 +101,9 @@ int main(int argc, char** argv) {
         std::vector<TunePosition> samples;
         GameTextReader reader;
         open_game_texts(reader, collection);
+        // The playouts behind the ownership features draw from the thread's
+        // generator: seeded too, or two runs score different samples.
+        random_instance() = taus88_from_seed(20091202);
         Taus88Rng rng = taus88_from_seed(20091201);
         std::string text;
         for (int g = 0; g < games && next_game_text(reader, text); ++g) {
