@@ -19,7 +19,7 @@
 #include "sgf/record_node.h"
 #include "sgf_test_files.h"
 #include "tools/tune.h"
-#include "tools/tune_reference.h"
+#include "tests/support/tune_reference.h"
 
 namespace korvi {
 namespace {
