@@ -1,14 +1,10 @@
 #include "board/clock.h"
 
 #include <algorithm>
-#include <ctime>
 #include <limits>
 
 #include "board/game.h"
 #include "board/log.h"
-#if defined(_WIN32)
-#include "platform/tick_clock.h"
-#endif
 
 namespace korvi {
 
@@ -67,34 +63,6 @@ void print_colour(const Clock& clock, int c) {
 }
 
 }  // namespace
-
-#if defined(_WIN32)
-// The Windows build keeps the millisecond tick in `seconds`; its differences
-// round to the nearest centisecond where the Linux form truncates.
-void timestamp_now(TimeStamp& stamp) {
-    stamp.seconds = tick_count_ms();
-    stamp.microseconds = 0;
-}
-
-int32_t timestamp_diff_cs(const TimeStamp& start, const TimeStamp& end) {
-    return tick_diff_cs(static_cast<uint32_t>(start.seconds), static_cast<uint32_t>(end.seconds));
-}
-#else
-void timestamp_now(TimeStamp& stamp) {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    stamp.seconds = ts.tv_sec;
-    stamp.microseconds = ts.tv_nsec / 1000;
-}
-
-int32_t timestamp_diff_cs(const TimeStamp& start, const TimeStamp& end) {
-    // Seconds far apart could overflow the product; such a span saturates anyway.
-    const int64_t ds = std::clamp<int64_t>(end.seconds - start.seconds, -(int64_t{1} << 40),
-                                           int64_t{1} << 40);
-    const int64_t cs = ds * 100 + (end.microseconds - start.microseconds) / 10000;
-    return saturate(cs < 0 ? -cs : cs);
-}
-#endif
 
 void clock_set(Game& game, int32_t main_time, int32_t byo_time, int32_t byo_stones,
                int32_t byo_periods) {

@@ -1,5 +1,5 @@
 #pragma once
-// Both players' clocks in centiseconds, the time stamps all timing uses, and
+// Both players' clocks in centiseconds (on platform/time_stamp's stamps) and
 // the thinking budget of one move.
 //
 // Settings are not validated: zero or negative values reach the rules as they
@@ -8,22 +8,11 @@
 
 #include <cstdint>
 
+#include "platform/time_stamp.h"
+
 namespace korvi {
 
 struct Game;
-
-// A point in time. Linux builds: seconds and microseconds of a monotonic
-// clock, so durations never jump with the wall clock; the Windows build keeps
-// a millisecond tick in `seconds` (see platform/).
-struct TimeStamp {
-    int64_t seconds = 0;
-    int64_t microseconds = 0;
-};
-
-void timestamp_now(TimeStamp& stamp);
-// Absolute time between two stamps in centiseconds (truncated), saturated at
-// the largest int32.
-int32_t timestamp_diff_cs(const TimeStamp& start, const TimeStamp& end);
 
 struct Clock {
     int32_t main_time;

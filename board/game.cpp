@@ -35,6 +35,66 @@ int row_from_text(const std::string& text) {
     return row;
 }
 
+
+// The handicap stones are the start position: white moves first and undo
+// cannot take them back, so a controller's board and ours stay the same.
+// The count is set before the anchor: the start that undo returns to keeps it.
+void finish_handicap(Game& game, int n) {
+    game.to_move = kWhite;
+    game.handicap = n;
+    game_anchor_history(game);
+}
+
+bool point_and_neighbours_empty(const Board& board, int x, int y) {
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            // The border around the board reads as not empty.
+            if (board.square[vertex_at(board, x + dx, y + dy)] != kEmpty) return false;
+        }
+    }
+    return true;
+}
+
+// Stones on a grid of points whose whole 3x3 neighbourhood is free, from
+// coarse to fine. Returns the number placed (at most `wanted`).
+int place_grid_stones(Game& game, int wanted) {
+    const int size = game.board_size;
+    const int low = size >= 13 ? 3 : 2;
+    const int high = size - 1 - low;
+    int placed = 0;
+    for (int d = (high - size / 2) / 2; d > 2; d /= 2) {
+        for (int x = low; x <= high; x += d) {
+            for (int y = low; y <= high; y += d) {
+                if (placed == wanted) return placed;
+                if (point_and_neighbours_empty(game, x, y)) {
+                    game_play(game, kBlack, vertex_at(game, x, y));
+                    ++placed;
+                }
+            }
+        }
+    }
+    return placed;
+}
+
+int first_empty_point(const Board& board) {
+    for (int x = 0; x < board.board_size; ++x) {
+        for (int y = 0; y < board.board_size; ++y) {
+            const int v = vertex_at(board, x, y);
+            if (board.square[v] == kEmpty) return v;
+        }
+    }
+    return kPass;
+}
+
+// One stone where `choose` says. With black stones only and at most half the
+// board filled, any empty point is legal: the first one stands in for a
+// choice that is no empty point.
+void place_chosen_stone(Game& game, const HandicapStoneChooser& choose) {
+    int move = choose(game);
+    if (move < 0 || game.square[move] != kEmpty) move = first_empty_point(game);
+    game_play(game, kBlack, move);
+}
+
 }  // namespace
 
 void game_construct(Game& game) {
@@ -155,10 +215,53 @@ bool game_place_handicap(Game& game, int n) {
     for (int i = 0; i < count; ++i) {
         game_play(game, kBlack, vertex_at(game, points[i].x, points[i].y));
     }
-    game.to_move = kWhite;
-    // Before the anchor: the start position that undo returns to keeps it.
-    game.handicap = n;
-    game_anchor_history(game);
+    finish_handicap(game, n);
+    return true;
+}
+
+bool game_board_empty(const Game& game) {
+    for (int x = 0; x < game.board_size; ++x) {
+        for (int y = 0; y < game.board_size; ++y) {
+            if (game.square[vertex_at(game, x, y)] != kEmpty) return false;
+        }
+    }
+    return true;
+}
+
+bool game_place_free_handicap(Game& game, int n, const HandicapStoneChooser& choose) {
+    if (!game_board_empty(game)) return false;
+    if (n < 2 || n > game.board_size * game.board_size / 2) return false;
+
+    // Built on a copy and swapped in at the end, so that a choice that fails
+    // part way leaves no half-placed handicap behind.
+    Game next = game;
+    int placed = 0;
+    const int star = n < 9 ? n : 9;
+    if (game_place_handicap(next, star)) placed = star;
+    placed += place_grid_stones(next, n - placed);
+    for (; placed < n; ++placed) place_chosen_stone(next, choose);
+
+    finish_handicap(next, n);
+    game = std::move(next);
+    return true;
+}
+
+bool game_set_free_handicap(Game& game, const std::vector<std::string>& vertices) {
+    if (!game_board_empty(game)) return false;
+    // Every vertex is tried on a copy first: one that is off the board,
+    // occupied or named twice (occupied by then) refuses the whole list, and
+    // so does one that takes the last liberty of its own string (with black
+    // stones only nothing is captured, so the string itself would go).
+    Game next = game;
+    for (const std::string& vertex : vertices) {
+        if (!game_play_text(next, "black", vertex) || next.square[next.last_move] != kBlack) {
+            return false;
+        }
+    }
+    if (vertices.empty()) return true;
+    // White is to move already, after black's stones: the hash agrees.
+    finish_handicap(next, static_cast<int>(vertices.size()));
+    game = std::move(next);
     return true;
 }
 

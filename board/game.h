@@ -11,6 +11,7 @@
 // their callers. None of them tests ko or suicide: a suicide is played and
 // its string removed.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,5 +61,30 @@ bool game_play_text(Game& game, const std::string& colour, const std::string& ve
 // changes nothing when the count does not fit the board or a target point is
 // not empty.
 bool game_place_handicap(Game& game, int n);
+
+// No stone on the board: what every handicap placement starts from.
+bool game_board_empty(const Game& game);
+
+// The point for one more free handicap stone, chosen on the game as it
+// stands (black stones only): in the program a search for black.
+using HandicapStoneChooser = std::function<int(Game&)>;
+
+// Places exactly n free handicap stones, 2 <= n <= size * size / 2, on an
+// empty board: the star points, when the board takes that many; then a grid
+// of points whose whole 3x3 neighbourhood is free, coarse to fine; then
+// `choose` for whatever is still missing (a pass, a resignation or an
+// occupied point takes the first empty point instead, so the count comes out
+// exact). White to move, history anchored, handicap = n. False and nothing
+// changed for another count or a board with stones; an exception from
+// `choose` leaves the game unchanged too.
+bool game_place_free_handicap(Game& game, int n, const HandicapStoneChooser& choose);
+
+// Black stones on the given vertices (game_play_text's form) of an empty
+// board, each on the board, empty, named once and not filling the last
+// liberty of its own string. The list is checked whole on a copy: any bad
+// vertex, or stones already on the board, returns false and changes nothing.
+// The stones become the start of the history (white to move, handicap =
+// their count); an empty list changes nothing.
+bool game_set_free_handicap(Game& game, const std::vector<std::string>& vertices);
 
 }  // namespace korvi

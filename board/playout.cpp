@@ -56,7 +56,7 @@ void run_playout(PlayoutResult& result, PlayoutPosition& pos, bool early_stop) {
         } while (pos.passes <= 1 && static_cast<int32_t>(pos.move_number) < cap);
     }
 
-    // 5. Score, ownership, result.
+    // Score, ownership, result.
     const float score = playout_area_score(pos);
     bool black_won;
     if (score > 0.0f) {

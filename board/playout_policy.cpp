@@ -72,7 +72,7 @@ inline void pass(PlayoutPosition& pos) {
 int tactical_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table) {
     const int count = playout_tactical_candidates(pos);
 
-    // 4. Nothing but the ko point: no draw.
+    // Nothing but the ko point: no draw.
     bool any = false;
     for (int i = 0; i < count; ++i) any |= pos.candidates[i] != pos.ko_vertex;
     if (!any) return -1;
@@ -80,7 +80,7 @@ int tactical_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table) {
     uint32_t total = 0;
     const int entries = playout_tactical_roulette(pos, count, table, total);
 
-    // 6. The draw is made even for an empty roulette.
+    // The draw is made even for an empty roulette.
     const uint32_t r = random_next(rng);
     if (entries == 0) return -1;
     const uint32_t pick = static_cast<uint32_t>((static_cast<uint64_t>(total) * r) >> 32);
@@ -140,7 +140,7 @@ int playout_tactical_candidates(PlayoutPosition& pos) {
     const int last = pos.last_move;
     int count = 0;
 
-    // 1. Liberties of strings the opponent could not save last move. The
+    // Liberties of strings the opponent could not save last move. The
     // list survives board resets (it may even come from another board
     // size), so an entry is only trusted when it lies on this board and
     // still captures.
@@ -156,7 +156,7 @@ int playout_tactical_candidates(PlayoutPosition& pos) {
     }
     pos.capture_points.clear();
 
-    // 2. Own strings put in atari by the last move: extend, or capture a
+    // Own strings put in atari by the last move: extend, or capture a
     // neighbouring string that is itself in atari.
     for (int d = 0; d < 4; ++d) {
         const int g = last + pos.dir4[d];
@@ -188,7 +188,7 @@ int playout_tactical_candidates(PlayoutPosition& pos) {
         if (!offered) pos.capture_points.push_back(liberty);
     }
 
-    // 3. Points around the last stone that are not self-ataris.
+    // Points around the last stone that are not self-ataris.
     for (int d = 0; d < 8; ++d) {
         const int q = last + pos.dir8[d];
         if (pos.square[q] == kEmpty && !quick_self_atari(pos, q, c))
@@ -203,7 +203,7 @@ int playout_tactical_roulette(PlayoutPosition& pos, int count, const uint16_t* t
     const int last = pos.last_move;
     int entries = 0;
     total = 0;
-    // 5. Only clearly better than a plain 1.0 next to the last stone enters.
+    // Only clearly better than a plain 1.0 next to the last stone enters.
     // The 3x3 code and both liberty minima come from one read of the four
     // orthogonal neighbours (this loop is the playout's hottest).
     const int w = pos.board_size + 2;

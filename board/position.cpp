@@ -50,6 +50,15 @@ void position_pass(Position& position) {
     record_hashes(position);
 }
 
+bool repeats_earlier_position(const Position& position) {
+    const auto& history = position.ko_hash_history;
+    if (history.size() < 2) return false;
+    for (size_t i = history.size() - 1; i-- > 0;) {
+        if (history[i] == position.ko_hash) return true;
+    }
+    return false;
+}
+
 void position_clear_passes(Position& position) {
     position.hash ^= pass_hash_term(position.passes);
     position.passes = 0;

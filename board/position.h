@@ -56,6 +56,11 @@ void position_play(Position& position, int colour, int vertex);
 // stay.
 void position_remove_stone(Position& position, int vertex);
 
+// Positional superko: the stones just reached (the newest history entry)
+// already stood on the board earlier in the game or the descent. The stones
+// alone count, so a pass always "repeats": callers test moves only.
+bool repeats_earlier_position(const Position& position);
+
 // A pass (quick_pass), then both new hashes appended to the histories.
 void position_pass(Position& position);
 // Forgets the consecutive passes (a cleanup phase starts counting afresh):

@@ -15,6 +15,7 @@
 #include "board/pattern_weights.h"
 #include "gtp/gtp_dispatch.h"
 #include "network/network.h"
+#include "platform/stdin_device.h"
 #include "platform/stdin_lines.h"
 
 namespace korvi {
@@ -54,11 +55,7 @@ void prepare_streams() {
     std::cin.setf(std::ios::unitbuf);
     std::setbuf(stdout, nullptr);
     std::setbuf(stderr, nullptr);
-#if !defined(_WIN32)
-    // Commands are read through platform/stdin_lines, never through stdin;
-    // no buffer here can hold bytes back from pondering's input test.
-    std::setbuf(stdin, nullptr);
-#endif
+    stdin_device_prepare();
 }
 
 void command_loop(Game& game, bool gtp_mode) {
@@ -81,17 +78,17 @@ void command_loop(Game& game, bool gtp_mode) {
 
 int korvi_main(int argc, char** argv) {
     using namespace korvi;
-    // 0. Before anything is read or written: the network back end may start
+    // Before anything is read or written: the network back end may start
     // the program again with a better kernel set for its matrix library.
     network_process_start(argv);
 
-    // 1. Defaults.
+    // Defaults.
     option_ponder = true;
     option_threads = default_threads();
     option_nets = true;
     option_playouts = kNoPlayoutLimit;
 
-    // 2. Command line.
+    // The command line.
     const po::options_description desc = option_table();
     po::variables_map vm;
     try {
@@ -104,13 +101,13 @@ int korvi_main(int argc, char** argv) {
         return 1;
     }
 
-    // 3. Help wins over everything else.
+    // Help wins over everything else.
     if (vm.count("help")) {
         std::cout << desc << std::endl;
         return 1;
     }
 
-    // 4. Options, in a fixed order.
+    // The options, in a fixed order.
     const bool gtp_mode = vm.count("gtp") > 0;
     if (vm.count("threads")) apply_threads(vm["threads"].as<int>());
     if (vm.count("noponder")) option_ponder = false;
@@ -125,23 +122,21 @@ int korvi_main(int argc, char** argv) {
     }
     if (vm.count("nonets")) option_nets = false;
 
-    // 5. Streams.
     prepare_streams();
 
-    // 6. The position-hash key tables are compile-time constants: nothing to fill.
-    // 7. Process-wide objects, in this order: pattern weights, playout
-    // tables, network (made even under --nonets).
+    // Process-wide objects, in this order: pattern weights, playout tables,
+    // network (made even under --nonets).
     pattern_weights_instance();
     playout_tables_instance();
     init_network();
 
-    // 8. The game: 19x19, komi 7.5, ten minutes absolute.
+    // The game: 19x19, komi 7.5, ten minutes absolute.
     // Lives until the process ends, like every process-wide object.
     static Game* const game = new Game();
     game_construct(*game);
     init_game(*game, 19);
 
-    // 9. Commands until quit, exit or the end of input.
+    // Commands until quit, exit or the end of input.
     command_loop(*game, gtp_mode);
     return 0;
 }

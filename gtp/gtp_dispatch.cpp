@@ -28,59 +28,71 @@ enum class Match {
     kWord,   // the name, alone or followed by a blank and arguments
 };
 
+enum class Listing {
+    kListed,       // named by list_commands and known to known_command
+    kUnlisted,     // accepted, not advertised: offline work and kgs-chat
+    kListedAgain,  // a second listing of an earlier row's command, never run
+};
+
 struct CommandEntry {
     const char* name;
     Match match;
     bool replies;      // false: the command writes no reply (errors go to stderr)
-    GtpHandler handler;  // null: not available in this build yet, "unknown command"
+    GtpHandler handler;
+    Listing listing;
 };
 
 constexpr bool kReply = true;
 constexpr bool kNoReply = false;
+constexpr Listing kListed = Listing::kListed;
+constexpr Listing kUnlisted = Listing::kUnlisted;
 
-// Tested top to bottom; the first entry that matches wins. A command that is
-// not built yet has a null handler and answers "unknown command"; building
-// it means writing its handler (gtp/<topic>_commands.h) and naming it in its
-// row here. Commands are kept in this order although whole-word matching
-// makes it matter only for names with a common first word.
+// The one list of the commands: the dispatcher, list_commands, known_command
+// and the fuzz tests all read it. Tested top to bottom; the first entry that
+// matches wins. A new command is its handler (gtp/<topic>_commands.h) and
+// its row here. The listed rows come first, in the order list_commands
+// gives them; whole-word matching makes the order matter only for names with
+// a common first word.
 const CommandEntry kCommands[] = {
-    {"protocol_version", Match::kWhole, kReply, gtp_protocol_version},
-    {"name", Match::kWhole, kReply, gtp_name},
-    {"version", Match::kWhole, kReply, gtp_version},
-    {"quit", Match::kWhole, kReply, gtp_quit},
-    {"known_command", Match::kWord, kReply, gtp_known_command},
-    {"list_commands", Match::kWord, kReply, gtp_list_commands},
-    {"boardsize", Match::kWord, kReply, gtp_boardsize},
-    {"clear_board", Match::kWord, kReply, gtp_clear_board},
-    {"komi", Match::kWord, kReply, gtp_komi},
-    {"play", Match::kWord, kReply, gtp_play},
-    {"genmove", Match::kWord, kReply, gtp_genmove},
-    {"kgs-genmove_cleanup", Match::kWord, kReply, gtp_kgs_genmove_cleanup},
-    {"undo", Match::kWord, kReply, gtp_undo},
-    {"showboard", Match::kWord, kReply, gtp_showboard},
-    {"mc_score", Match::kWord, kReply, gtp_mc_score},
-    {"final_score", Match::kWord, kReply, gtp_final_score},
-    {"final_status_list", Match::kWord, kReply, gtp_final_status_list},
-    {"time_settings", Match::kWord, kReply, gtp_time_settings},
-    {"time_left", Match::kWord, kReply, gtp_time_left},
-    {"auto", Match::kWord, kNoReply, gtp_auto},
-    {"bench", Match::kWord, kNoReply, gtp_bench},
-    {"go", Match::kWord, kNoReply, gtp_go},
-    {"influence", Match::kWord, kReply, gtp_influence},
-    {"fixed_handicap", Match::kWord, kReply, gtp_fixed_handicap},
-    {"place_free_handicap", Match::kWord, kReply, gtp_place_free_handicap},
-    {"set_free_handicap", Match::kWord, kReply, gtp_set_free_handicap},
-    {"loadsgf", Match::kWord, kReply, gtp_loadsgf},
-    {"kgs-chat", Match::kWord, kReply, gtp_kgs_chat},
-    {"kgs-time_settings", Match::kWord, kReply, gtp_kgs_time_settings},
-    {"tune", Match::kWord, kNoReply, gtp_tune},
-    {"genetune", Match::kWord, kReply, gtp_genetune},
-    {"genesplit", Match::kWord, kReply, gtp_genesplit},
-    {"pn", Match::kWord, kReply, gtp_pn},
-    {"nettune", Match::kWord, kReply, gtp_nettune},
-    {"netbench", Match::kWord, kReply, gtp_netbench},
-    {"predict", Match::kWord, kReply, gtp_predict},
-    {"bookgen", Match::kWord, kNoReply, gtp_bookgen},
+    {"protocol_version", Match::kWhole, kReply, gtp_protocol_version, kListed},
+    {"name", Match::kWhole, kReply, gtp_name, kListed},
+    {"version", Match::kWhole, kReply, gtp_version, kListed},
+    {"quit", Match::kWhole, kReply, gtp_quit, kListed},
+    {"known_command", Match::kWord, kReply, gtp_known_command, kListed},
+    {"list_commands", Match::kWord, kReply, gtp_list_commands, kListed},
+    // quit stands in the list twice, as controllers have long seen it.
+    {"quit", Match::kWhole, kReply, gtp_quit, Listing::kListedAgain},
+    {"boardsize", Match::kWord, kReply, gtp_boardsize, kListed},
+    {"clear_board", Match::kWord, kReply, gtp_clear_board, kListed},
+    {"komi", Match::kWord, kReply, gtp_komi, kListed},
+    {"play", Match::kWord, kReply, gtp_play, kListed},
+    {"genmove", Match::kWord, kReply, gtp_genmove, kListed},
+    {"showboard", Match::kWord, kReply, gtp_showboard, kListed},
+    {"undo", Match::kWord, kReply, gtp_undo, kListed},
+    {"final_score", Match::kWord, kReply, gtp_final_score, kListed},
+    {"final_status_list", Match::kWord, kReply, gtp_final_status_list, kListed},
+    {"time_settings", Match::kWord, kReply, gtp_time_settings, kListed},
+    {"time_left", Match::kWord, kReply, gtp_time_left, kListed},
+    {"influence", Match::kWord, kReply, gtp_influence, kListed},
+    {"mc_score", Match::kWord, kReply, gtp_mc_score, kListed},
+    {"kgs-genmove_cleanup", Match::kWord, kReply, gtp_kgs_genmove_cleanup, kListed},
+    {"fixed_handicap", Match::kWord, kReply, gtp_fixed_handicap, kListed},
+    {"place_free_handicap", Match::kWord, kReply, gtp_place_free_handicap, kListed},
+    {"set_free_handicap", Match::kWord, kReply, gtp_set_free_handicap, kListed},
+    {"loadsgf", Match::kWord, kReply, gtp_loadsgf, kListed},
+    {"kgs-time_settings", Match::kWord, kReply, gtp_kgs_time_settings, kListed},
+    {"auto", Match::kWord, kNoReply, gtp_auto, kUnlisted},
+    {"bench", Match::kWord, kNoReply, gtp_bench, kUnlisted},
+    {"go", Match::kWord, kNoReply, gtp_go, kUnlisted},
+    {"kgs-chat", Match::kWord, kReply, gtp_kgs_chat, kUnlisted},
+    {"tune", Match::kWord, kNoReply, gtp_tune, kUnlisted},
+    {"genetune", Match::kWord, kReply, gtp_genetune, kUnlisted},
+    {"genesplit", Match::kWord, kReply, gtp_genesplit, kUnlisted},
+    {"pn", Match::kWord, kReply, gtp_pn, kUnlisted},
+    {"nettune", Match::kWord, kReply, gtp_nettune, kUnlisted},
+    {"netbench", Match::kWord, kReply, gtp_netbench, kUnlisted},
+    {"predict", Match::kWord, kReply, gtp_predict, kUnlisted},
+    {"bookgen", Match::kWord, kNoReply, gtp_bookgen, kUnlisted},
 };
 
 bool matches(const CommandEntry& entry, const std::string& text) {
@@ -92,7 +104,7 @@ bool matches(const CommandEntry& entry, const std::string& text) {
 
 const CommandEntry* find_command(const std::string& text) {
     for (const CommandEntry& entry : kCommands) {
-        if (matches(entry, text)) return entry.handler ? &entry : nullptr;
+        if (matches(entry, text)) return &entry;
     }
     return nullptr;
 }
@@ -108,6 +120,16 @@ void report_failure(GtpCall& call, bool replies, const char* message) {
 }
 
 }  // namespace
+
+std::vector<const char*> gtp_command_names(GtpCommandSet set) {
+    std::vector<const char*> names;
+    for (const CommandEntry& entry : kCommands) {
+        const bool listed = entry.listing != Listing::kUnlisted;
+        const bool own_row = entry.listing != Listing::kListedAgain;
+        if (set == GtpCommandSet::kListed ? listed : own_row) names.push_back(entry.name);
+    }
+    return names;
+}
 
 void gtp_run_handler(GtpHandler handler, GtpCall& call, bool replies) {
     try {

@@ -1,8 +1,8 @@
 #pragma once
 // The GTP dispatcher: one input line in, at most one reply out.
 
-#include <array>
 #include <string>
+#include <vector>
 
 namespace korvi {
 
@@ -11,10 +11,15 @@ struct GtpCall;
 
 using GtpHandler = void (*)(GtpCall&);
 
-// The commands advertised by list_commands and known_command, in this order,
-// ended by an empty entry. quit stands in it twice, as controllers have long
-// seen it. Commands for offline work and kgs-chat are accepted but not listed.
-extern const std::array<const char*, 27> gtp_commands;
+enum class GtpCommandSet {
+    kListed,  // what list_commands and known_command advertise, in list order;
+              // quit stands in it twice, as controllers have long seen it
+    kAll,     // every command the dispatcher runs, each once; offline work and
+              // kgs-chat are accepted but not listed
+};
+
+// The names of the dispatcher's command table, in its order.
+std::vector<const char*> gtp_command_names(GtpCommandSet set);
 
 // Cleans the line, drops lines that get no reply, takes off the id, runs the
 // first matching command of the table and writes its reply. Nothing in the

@@ -2,7 +2,8 @@
 // The handicap commands: fixed_handicap, place_free_handicap,
 // set_free_handicap. All three need an empty board; the first two answer with
 // the list of occupied points, set_free_handicap (whose controller named the
-// points) with an empty success. A refused command changes nothing.
+// points) with an empty success. A refused command changes nothing. The
+// placements themselves are the game's (board/game.h); these parse and reply.
 
 namespace korvi {
 

@@ -8,13 +8,6 @@
 
 namespace korvi {
 
-const std::array<const char*, 27> gtp_commands = {
-    "protocol_version", "name", "version", "quit", "known_command", "list_commands", "quit",
-    "boardsize", "clear_board", "komi", "play", "genmove", "showboard", "undo", "final_score",
-    "final_status_list", "time_settings", "time_left", "influence", "mc_score",
-    "kgs-genmove_cleanup", "fixed_handicap", "place_free_handicap", "set_free_handicap",
-    "loadsgf", "kgs-time_settings", ""};
-
 void gtp_protocol_version(GtpCall& call) { gtp_ok(call, "2"); }
 
 void gtp_name(GtpCall& call) { gtp_ok(call, "Korvi"); }
@@ -25,8 +18,7 @@ void gtp_quit(GtpCall& call) { gtp_ok(call); }
 
 void gtp_known_command(GtpCall& call) {
     const std::string name = arg_word(call);
-    for (const char* entry : gtp_commands) {
-        if (*entry == '\0') break;
+    for (const char* entry : gtp_command_names(GtpCommandSet::kListed)) {
         if (name == entry) {
             gtp_ok(call, "true");
             return;
@@ -37,8 +29,7 @@ void gtp_known_command(GtpCall& call) {
 
 void gtp_list_commands(GtpCall& call) {
     std::string text;
-    for (const char* entry : gtp_commands) {
-        if (*entry == '\0') break;
+    for (const char* entry : gtp_command_names(GtpCommandSet::kListed)) {
         if (!text.empty()) text += '\n';
         text += entry;
     }

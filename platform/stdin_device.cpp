@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace korvi {
 
@@ -38,5 +39,7 @@ bool stdin_device_pending() {
     // ponder past a command.
     return r != 0;
 }
+
+void stdin_device_prepare() { std::setbuf(stdin, nullptr); }
 
 }  // namespace korvi

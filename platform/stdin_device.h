@@ -1,5 +1,5 @@
 #pragma once
-// Descriptor 0 itself, under platform/stdin_lines' buffer: the two calls
+// Descriptor 0 itself, under platform/stdin_lines' buffer: the calls
 // that differ between Linux (platform/stdin_device.cpp) and Windows
 // (platform/win32/stdin_device.cpp). GTP thread only.
 
@@ -16,5 +16,12 @@ bool stdin_device_read(std::string& bytes);
 // Windows: platform/console_input's test, which ends the program when the
 // other end is gone.
 bool stdin_device_pending();
+
+// Called once at start, before any input is read. Commands are read through
+// platform/stdin_lines, never through the C stream; Linux unbuffers that
+// stream all the same, so that no buffer there can hold bytes back from the
+// pending-input test. Windows' test looks at the console or pipe itself, so
+// the stream keeps its buffer there.
+void stdin_device_prepare();
 
 }  // namespace korvi

@@ -7,7 +7,7 @@
 namespace korvi {
 
 // Milliseconds since system start. Defined in the Windows build only
-// (platform/win32/); the Linux builds keep their stamps in board/clock.cpp.
+// (platform/win32/); the Linux builds keep their stamps in platform/time_stamp.cpp.
 uint32_t tick_count_ms();
 
 // Absolute time between two ticks in centiseconds, rounded to the nearest:

@@ -16,21 +16,38 @@ Exits 1 on the first fault, printing the last lines sent.
 import argparse
 import os
 import random
+import re
 import select
 import subprocess
 import sys
 import time
 
-COMMANDS = [
-    "protocol_version", "name", "version", "known_command", "list_commands",
-    "boardsize", "clear_board", "komi", "play", "genmove", "showboard", "undo",
-    "final_score", "final_status_list", "time_settings", "time_left",
-    "influence", "mc_score", "kgs-genmove_cleanup", "fixed_handicap",
-    "place_free_handicap", "set_free_handicap", "loadsgf", "kgs-time_settings",
-    "kgs-chat", "go",
-]
-# pn is left out (its search takes minutes on a full board by design), and so
-# are the offline tools that read and write files in the working folder.
+# The commands come from the dispatcher's table, the one list of them.
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gtp", "gtp_dispatch.cpp")
+# Left out: quit (it would end the run), pn (its search takes minutes on a
+# full board by design), bench and auto (long runs), and the offline tools,
+# which read and write files in the working folder or need the network.
+LEFT_OUT = {"quit", "pn", "bench", "auto", "tune", "genetune", "genesplit", "nettune",
+            "netbench", "predict", "bookgen"}
+
+
+def table_commands(path=TABLE):
+    """The names of the rows of the dispatcher's table, each once, in order."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    start = text.find("const CommandEntry kCommands[] = {")
+    end = text.find("\n};", start)
+    if start < 0 or end < 0:
+        sys.exit("gtp_fuzz: no command table in %s" % path)
+    names = []
+    for name in re.findall(r'^\s*\{"([^"]+)", Match::', text[start:end], re.MULTILINE):
+        if name not in names:
+            names.append(name)
+    missing = LEFT_OUT - set(names)
+    if "play" not in names or missing:
+        sys.exit("gtp_fuzz: the table in %s lacks %s" % (path, sorted(missing) or "play"))
+    return [n for n in names if n not in LEFT_OUT]
+
 
 WORDS = ["b", "w", "black", "white", "B", "WHITE", "pass", "PASS", "resign",
          "alive", "dead", "seki", "none", "absolute", "canadian", "byoyomi",
@@ -53,13 +70,13 @@ def token(rng):
     return "x" * rng.choice([1, 100, 5000, 70000])
 
 
-def random_line(rng, sgf_files):
+def random_line(rng, commands, sgf_files):
     r = rng.random()
     if r < 0.05:
         return "".join(chr(rng.choice([c for c in range(256) if c != 10])) for _ in range(rng.randrange(1, 40)))
     if r < 0.10:
         return "boardsize %d" % rng.randrange(2, 26)
-    name = rng.choice(COMMANDS)
+    name = rng.choice(commands)
     if name == "loadsgf" and sgf_files and rng.random() < 0.8:
         args = [rng.choice(sgf_files)] + [token(rng) for _ in range(rng.randrange(0, 2))]
     else:
@@ -116,6 +133,7 @@ def main():
     ap.add_argument("--stderr", default=os.devnull, help="file for the engine's standard error")
     a = ap.parse_args()
     rng = random.Random(a.seed)
+    commands = table_commands()
     sgf_files = []
     if a.sgf_dir:
         for root, _, files in os.walk(a.sgf_dir):
@@ -123,7 +141,7 @@ def main():
     engine = Engine(a.binary, a.ponder, open(a.stderr, "wb"))
     recent = []
     for i in range(a.lines):
-        line = random_line(rng, sgf_files)
+        line = random_line(rng, commands, sgf_files)
         if line.strip().lower() in ("quit", "exit") or "quit" in line.lower() or "exit" in line.lower():
             continue
         recent = (recent + [line])[-20:]

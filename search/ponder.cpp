@@ -19,7 +19,7 @@ namespace korvi {
 void ponder_until(TreeSearch& search, const std::function<bool()>& stop) {
     Game& game = *search.game;
 
-    // 1. Fresh ownership statistics for the simulations to fill; the
+    // Fresh ownership statistics for the simulations to fill; the
     //    estimate itself is not needed.
     ownership_reset(ownership_stats_instance());
     mc_estimate(game, 64);
@@ -41,7 +41,7 @@ void ponder_until(TreeSearch& search, const std::function<bool()>& stop) {
         log_printf("Pondering stopped: %s\n", search.failure.c_str());
     }
 
-    // 5. Report.
+    // The root statistics and the visit counts, to standard error.
     log_printf("\n");
     print_root_stats(search, game, search.root);
     log_printf("\n%d visits, %d nodes\n\n", visits_of(search.root), search.node_count.load());

@@ -177,7 +177,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
     Game& game = *search.game;
     SearchNode& root = search.root;
 
-    // 1. Clock start; the colour becomes the side to move (hash kept exact,
+    // Clock start; the colour becomes the side to move (hash kept exact,
     //    since it keys the transposition table).
     const SteadyClock::time_point move_start = SteadyClock::now();
     timestamp_now(game.clock.start[colour]);
@@ -188,17 +188,17 @@ int search_move(TreeSearch& search, int colour, int flags) {
     }
     const SteadyClock::time_point t0 = SteadyClock::now();
 
-    // 2. Thinking budget: everything up to the reply has to fit in it.
+    // Thinking budget: everything up to the reply has to fit in it.
     const int64_t budget = clock_budget(game, colour);
 
-    // 3. Opening book: its move is played at once, without search or charge.
+    // Opening book: its move is played at once, without search or charge.
     if (game.move_number <= kBookLastMoveNumber) {
         const std::optional<int> book_move =
             book_probe(game, colour, [] { return random_next(random_instance()); });
         if (book_move) return *book_move;
     }
 
-    // 4. A quick Monte-Carlo look at the position; its time also tells what
+    // A quick Monte-Carlo look at the position; its time also tells what
     //    the playouts of the final choice would cost.
     ownership_reset(ownership_stats_instance());
     float mean_score = 0.0f;
@@ -212,7 +212,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
         log_printf("W+%3.1f\n", -mean_score);
     }
 
-    // 5. Time plan: what the root's network passes may cost and when the loop
+    // Time plan: what the root's network passes may cost and when the loop
     //    stops. After a pass the final choice may score the board (four times
     //    the estimate's playouts), kept inside the budget with a margin.
     const int64_t wind_down = kWindDownUs + (game.last_move == kPass ? mc_us * 6 : 0);
@@ -228,7 +228,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
         note_network_skipped();
     }
 
-    // 6. Root children, without moves that repeat a position; no expansion
+    // Root children, without moves that repeat a position; no expansion
     //    starts after the planned stop.
     {
         Position root_position = game;
@@ -245,7 +245,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
             plan.stop_us * 1000,
         std::memory_order_relaxed);
 
-    // 7. With a dominant network prior one simulation is enough.
+    // With a dominant network prior one simulation is enough.
     const bool quick = is_quick_move(search);
 
     // 8-10. Search on this thread and the workers until a stop rule fires.
@@ -287,10 +287,10 @@ int search_move(TreeSearch& search, int colour, int flags) {
         log_printf("Search stopped: %s\n", search.failure.c_str());
     }
 
-    // 11. Nothing to choose from.
+    // Nothing to choose from.
     if (!root.first_child.load(std::memory_order_acquire)) return kPass;
 
-    // 12. Report.
+    // The root statistics and the visit counts, to standard error.
     log_printf("\n");
     print_root_stats(search, game, root);
     const int64_t h = centiseconds_since(t0);
@@ -300,7 +300,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
                    search.node_count.load(), static_cast<int>(vps));
     }
 
-    // 13. Choice with the pass and resign rules.
+    // Choice with the pass and resign rules.
     order_children(root, colour);
     MoveChoiceContext ctx;
     ctx.colour = colour;
@@ -311,7 +311,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
     ctx.score = [&game]() { return score_after_dead_removal(game); };
     const int result = choose_final_move(root, ctx, search.best_winrate);
 
-    // 14. Clock charge, with everything the move did counted, and the timing.
+    // Clock charge, with everything the move did counted, and the timing.
     const int64_t used_us = microseconds_since(move_start);
     clock_charge(game.clock, colour, static_cast<int32_t>(used_us / 10000));
     log_printf("Time: budget %d cs, search stopped at %d cs, move done at %d cs, ",

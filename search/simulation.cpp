@@ -26,15 +26,6 @@ float winrate_for(const SearchNode& child, int32_t visits, bool white_to_move) {
 
 }  // namespace
 
-bool repeats_earlier_position(const Position& position) {
-    const auto& history = position.ko_hash_history;
-    if (history.size() < 2) return false;
-    for (size_t i = history.size() - 1; i-- > 0;) {
-        if (history[i] == position.ko_hash) return true;
-    }
-    return false;
-}
-
 int selection_width(int32_t visits, bool use_network) {
     if (use_network) return 35;
     if (visits <= 0) return 2;
@@ -142,12 +133,12 @@ void credit_child_amaf(SearchNode& child, int side, float s) {
 
 PlayoutResult& simulate_once(PlayoutResult& result, TreeSearch& search, Position& position,
                              SearchNode& node) {
-    // 1. The position as it is at this level.
+    // The position as it is at this level.
     const uint64_t hash = position.hash;
     const int side = position.to_move;
     playout_result_clear(result);
 
-    // 2. Earlier statistics of the same position.
+    // Earlier statistics of the same position.
     TranspositionTable& table = *search.table;
     table.probe(hash, node);
 
@@ -156,7 +147,7 @@ PlayoutResult& simulate_once(PlayoutResult& result, TreeSearch& search, Position
     int snapshot_count = 0;
     bool credit_children = true;
 
-    // 3. Leaf: expand once visited often enough, else play out from here.
+    // Leaf: expand once visited often enough, else play out from here.
     if (!node.first_child.load(std::memory_order_acquire)) {
         if (visits_of(node) > node.expand_threshold &&
             search.node_count.load(std::memory_order_relaxed) <= kMaxTreeNodes &&
@@ -175,10 +166,10 @@ PlayoutResult& simulate_once(PlayoutResult& result, TreeSearch& search, Position
         // the time of the credits other threads will have written most of them.
         for (int i = 0; i < snapshot_count; ++i) snapshot_vertices[i] = snapshot[i]->vertex;
         if (!chosen) {
-            // 6. Nothing valid to descend into.
+            // Nothing valid to descend into.
             run_playout(result, position, true);
         } else if (chosen->vertex == kPass) {
-            // 7. A pass never repeats a position.
+            // A pass never repeats a position.
             position_play(position, side, kPass);
             simulate_once(result, search, position, *chosen);
         } else {
@@ -193,7 +184,7 @@ PlayoutResult& simulate_once(PlayoutResult& result, TreeSearch& search, Position
     }
 
     const float s = result.score_ratio;
-    // 8. AMAF credit of the children whose move this side played first.
+    // AMAF credit of the children whose move this side played first.
     if (credit_children) {
         for (int i = 0; i < snapshot_count; ++i) {
             const int32_t v = snapshot_vertices[i];

@@ -24,10 +24,6 @@ constexpr int32_t kMaxTreeNodes = 9999999;
 PlayoutResult& simulate_once(PlayoutResult& result, TreeSearch& search, Position& position,
                              SearchNode& node);
 
-// Positional superko: the stones just reached (the newest history entry)
-// already stood on the board earlier in the game or the descent.
-bool repeats_earlier_position(const Position& position);
-
 // Children examined by the selection at a node with `visits` visits.
 int selection_width(int32_t visits, bool use_network);
 

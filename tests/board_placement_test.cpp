@@ -402,6 +402,30 @@ TEST(Positions, CopiesAndMoves) {
     EXPECT_TRUE(zero.hash_history.empty());
 }
 
+// A ko taken and retaken brings back the stones of two moves before; a
+// capture that makes new stones does not.
+TEST(Positions, RepeatsEarlierPositionSeesTheStonesOfTheWholeHistory) {
+    Position p = position_from_rows({". . . . .",
+                                     ". . . . .",
+                                     ". X O . .",
+                                     "X . . O .",
+                                     ". X O . ."});
+    EXPECT_FALSE(repeats_earlier_position(p));
+    position_play(p, kBlack, point(p, "c2"));
+    EXPECT_FALSE(repeats_earlier_position(p));
+    position_play(p, kWhite, point(p, "b2"));  // takes c2
+    ASSERT_EQ(p.square[point(p, "c2")], kEmpty);
+    EXPECT_FALSE(repeats_earlier_position(p));
+    position_play(p, kBlack, point(p, "c2"));  // takes b2 back
+    ASSERT_EQ(p.square[point(p, "b2")], kEmpty);
+    EXPECT_TRUE(repeats_earlier_position(p));
+    // Stones alone count: a pass leaves them as they were.
+    position_play(p, kWhite, point(p, "e5"));
+    EXPECT_FALSE(repeats_earlier_position(p));
+    position_pass(p);
+    EXPECT_TRUE(repeats_earlier_position(p));
+}
+
 TEST(BoardText, OccupiedListAndStringVertices) {
     Position p;
     init_position(p, 19, 7.5f);

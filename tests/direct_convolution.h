@@ -1,14 +1,25 @@
 #pragma once
 // The reference for both network back ends: one layer written straight from
-// the convolution rule (zero padding, bias, ELU), summed in double.
+// the convolution rule (zero padding, bias, ELU), summed in double, and the
+// random inputs and weights both back ends' tests feed it.
 
 #include <cmath>
 #include <cstddef>
+#include <random>
 #include <vector>
 
 #include "network/symmetry.h"
 
 namespace korvi::testing {
+
+// n values drawn evenly from [-scale, scale], the same for the same seed.
+inline std::vector<float> random_values(size_t n, float scale, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<float> uniform(-scale, scale);
+    std::vector<float> values(n);
+    for (float& v : values) v = uniform(generator);
+    return values;
+}
 
 inline std::vector<float> direct_layer(const std::vector<float>& in, int channels, int outputs, int k,
                                        const float* w, const float* bias) {

@@ -402,6 +402,86 @@ TEST_F(FeaturesTest, RealMiddleGamePositionsGivePositiveGammas) {
     }
 }
 
+// Every bit and pattern code of every empty point (and the pass) of real
+// positions, folded into one number: a reworking of extract_features must
+// leave it as it is. The ownership counts vary from point to point so that
+// every share and criticality bucket is reached; each position is also read
+// with a ko point and after one pass.
+void fold_features(uint64_t& digest, Position position) {
+    OwnershipStats& stats = ownership_stats_instance();
+    ownership_reset(stats);
+    stats.playouts = 100;
+    stats.black_wins = 45;
+    for (int v = 0; v < kMaxVertices; ++v) {
+        stats.black_owned[v] = (v * 37) % 101;
+        stats.winner_owned[v] = (v * 53 + 7) % 101;
+    }
+    const InfluenceMap wide = wide_influence(position);
+    const InfluenceMap narrow = narrow_influence(position);
+    auto fold = [&](uint64_t word) {
+        for (int i = 0; i < 8; ++i) {
+            digest ^= (word >> (8 * i)) & 0xff;
+            digest *= 1099511628211ull;
+        }
+    };
+    std::vector<int> points = {kPass};
+    for (int v = 0; v < position.vertex_count; ++v) {
+        if (position.square[v] == kEmpty) points.push_back(v);
+    }
+    for (int variant = 0; variant < 2; ++variant) {
+        if (variant == 1) {
+            position.ko_vertex = 0;
+            position.passes = 1;
+        }
+        for (int v : points) {
+            FeatureSet fs;
+            extract_features(fs, position, wide, narrow, v);
+            fold(static_cast<uint64_t>(v));
+            fold(fs.bits[0]);
+            fold(fs.bits[1]);
+            fold(static_cast<uint64_t>(fs.pattern_code));
+        }
+    }
+}
+
+TEST_F(FeaturesTest, RealPositionsKeepEveryBit) {
+    struct Case {
+        int moves;
+        bool corner;
+        uint64_t digest;
+    };
+    for (const Case c : {Case{40, false, 15755066304809063559ull},
+                         Case{80, false, 8541951973456046279ull},
+                         Case{130, false, 14532629092984417945ull},
+                         Case{120, true, 5276804808830364141ull}}) {
+        SCOPED_TRACE(std::to_string(c.moves) + (c.corner ? " corner" : ""));
+        const Position big = test::replay_real_game(c.moves);
+        uint64_t digest = 14695981039346656037ull;
+        fold_features(digest, c.corner ? corner9(big) : big);
+        EXPECT_EQ(digest, c.digest);
+    }
+    // Every fifth position of the game, and for the rarer groups (escapes of
+    // three and four stones, one with no empty neighbour, captures of three
+    // and four) a drawn position with either side to move.
+    uint64_t digest = 14695981039346656037ull;
+    for (int moves = 5; moves <= 130; moves += 5) {
+        fold_features(digest, test::replay_real_game(moves));
+    }
+    for (int to_move : {kBlack, kWhite}) {
+        fold_features(digest, test::position_from_rows({"X X X X . . . . .",
+                                                        "O O O O . . . . .",
+                                                        ". . . . . . . . .",
+                                                        ". . . . . . . . X",
+                                                        ". . . . . . . X O",
+                                                        ". . . . . . . X O",
+                                                        "O O O O . . . X O",
+                                                        "X X X . X X . . .",
+                                                        "O O O O X . . . ."},
+                                                       to_move));
+    }
+    EXPECT_EQ(digest, 3948178601799203945ull);
+}
+
 // Search threads extract features on one shared position while other
 // threads' playouts add to the ownership counts; every thread must see the
 // same bits apart from the share-dependent groups (checked under the thread

@@ -1,6 +1,7 @@
 #include "board/game.h"
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -271,6 +272,58 @@ TEST(Game, HandicapOnAnOccupiedStarPointChangesNothing) {
     ASSERT_TRUE(game_place_handicap(other, 2));
     EXPECT_EQ(stones(other).size(), 3u);
     EXPECT_EQ(at(other, 0, 0), kWhite);
+}
+
+// 13x13 with 11 stones: the nine star points, no grid stage, two chosen
+// stones. A choice that is no empty point must still give a stone, or the
+// reply would list fewer stones than the handicap it set.
+TEST(Game, FreeHandicapFallsBackToTheFirstEmptyPoint) {
+    Points nine;
+    for (int x : {3, 6, 9})
+        for (int y : {3, 6, 9}) nine.insert({x, y});
+    const int star = vertex_at(new_game(13), 9, 9);
+    for (const int choice : {kPass, kResign, star}) {
+        SCOPED_TRACE(choice);
+        Game game = new_game(13);
+        int calls = 0;
+        ASSERT_TRUE(game_place_free_handicap(game, 11, [&](Game&) {
+            ++calls;
+            return choice;
+        }));
+        EXPECT_EQ(calls, 2);
+        Points expected = nine;
+        expected.insert({{0, 0}, {0, 1}});
+        EXPECT_EQ(black_points(game), expected);
+        EXPECT_EQ(game.handicap, 11);
+        EXPECT_EQ(game.to_move, kWhite);
+        EXPECT_EQ(game.history.size(), 1u);
+        EXPECT_FALSE(game_step_back(game));
+    }
+}
+
+TEST(Game, FreeHandicapRefusalsChangeNothing) {
+    const auto never = [](Game&) -> int { throw std::runtime_error("no choice"); };
+    for (const auto& [size, n] : {std::pair{9, 1}, {9, 41}, {2, 3}, {19, -2}}) {
+        SCOPED_TRACE(std::to_string(size) + "x" + std::to_string(size) + " handicap " +
+                     std::to_string(n));
+        Game game = new_game(size);
+        EXPECT_FALSE(game_place_free_handicap(game, n, never));
+        EXPECT_TRUE(stones(game).empty());
+        EXPECT_EQ(game.handicap, 0);
+    }
+    Game played = new_game(9);
+    ASSERT_TRUE(game_play_text(played, "w", "a1"));
+    EXPECT_FALSE(game_place_free_handicap(played, 2, never));
+    EXPECT_FALSE(game_set_free_handicap(played, {"c3", "g7"}));
+    EXPECT_EQ(stones(played).size(), 1u);
+    EXPECT_EQ(played.move_number, 1u);
+
+    // A choice that fails part way: the star points placed on the copy go too.
+    Game game = new_game(13);
+    EXPECT_THROW(game_place_free_handicap(game, 11, never), std::runtime_error);
+    EXPECT_TRUE(stones(game).empty());
+    EXPECT_EQ(game.history.size(), 1u);
+    EXPECT_EQ(game.to_move, kBlack);
 }
 
 TEST(Game, AnchorKeepsHashHistories) {

@@ -3,10 +3,11 @@
 // invariants hold; and a failure reply left the game as it was.
 //
 // The seed is fixed, so a failure names a line that reproduces it; longer
-// runs outside CI set KORVI_FUZZ_SEED and KORVI_FUZZ_LINES. Commands that
-// can run for long (auto, pn), need the network (predict, netbench), read or
-// write files in the working folder (nettune, bookgen, genesplit, genetune)
-// or may not return (tune) are left out.
+// runs outside CI set KORVI_FUZZ_SEED and KORVI_FUZZ_LINES. The commands
+// come from the dispatcher's table; those that can run for long (auto, pn,
+// bench), need the network (predict, netbench), read or write files in the
+// working folder (nettune, bookgen, genesplit, genetune) or may not return
+// (tune) are left out.
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,22 +112,41 @@ std::vector<std::string> write_hostile_records() {
     return names;
 }
 
+// Left out of the lines; see the top of the file.
+const std::set<std::string> kLeftOut = {"auto",    "pn",        "predict",  "netbench", "nettune",
+                                        "bookgen", "genesplit", "genetune", "tune",     "bench"};
+
+// The dispatcher's commands but those left out, with more weight on the
+// commands that build and unbuild games, then forms the dispatcher must
+// refuse or drop.
+std::vector<std::string> fuzzed_commands() {
+    std::vector<std::string> names;
+    for (const char* name : gtp_command_names(GtpCommandSet::kAll)) {
+        if (!kLeftOut.count(name)) names.push_back(name);
+    }
+    for (const char* more : {"play", "play", "play", "undo", "exit", "#", "", "PLAY", "Name",
+                             " name", "name "}) {
+        names.push_back(more);
+    }
+    return names;
+}
+
 class LineMaker {
 public:
     LineMaker(uint32_t seed, std::vector<std::string> records)
-        : rng_(seed), records_(std::move(records)) {}
+        : rng_(seed), commands_(fuzzed_commands()), records_(std::move(records)) {}
 
     std::string line() {
         const int r = pick(100);
         if (r < 4) return random_bytes();
         if (r < 10) return "boardsize " + std::to_string(2 + pick(24));
         std::string text = pick(5) == 0 ? std::to_string(pick(1000)) + " " : "";
-        const char* name = one_of(kCommands);
+        const std::string& name = commands_[pick(static_cast<int>(commands_.size()))];
         text += name;
-        if (std::strcmp(name, "loadsgf") == 0 && pick(4) != 0) {
+        if (name == "loadsgf" && pick(4) != 0) {
             text += " " + records_[pick(static_cast<int>(records_.size()))];
         }
-        if (std::strcmp(name, "play") == 0 && pick(2) == 0) {
+        if (name == "play" && pick(2) == 0) {
             // Mostly real moves, so that games grow and captures happen.
             text += std::string(pick(2) ? " b " : " w ") + static_cast<char>("abcdefghjklmnopqrstuvwxyz"[pick(25)]) +
                     std::to_string(1 + pick(25));
@@ -137,13 +158,6 @@ public:
     }
 
 private:
-    static constexpr const char* kCommands[] = {
-        "protocol_version", "name", "version", "quit", "known_command", "list_commands",
-        "boardsize", "clear_board", "komi", "play", "play", "play", "play", "genmove",
-        "kgs-genmove_cleanup", "undo", "undo", "showboard", "mc_score", "final_score",
-        "final_status_list", "time_settings", "time_left", "influence", "fixed_handicap",
-        "place_free_handicap", "set_free_handicap", "loadsgf", "kgs-chat", "kgs-time_settings",
-        "go", "exit", "#", "", "PLAY", "Name", " name", "name "};
     static constexpr const char* kWords[] = {
         "b", "w", "black", "white", "B", "White", "pass", "resign", "alive", "dead", "seki",
         "none", "absolute", "canadian", "byoyomi", "a1", "t19", "z25", "y25", "i5", "A1", "aa",
@@ -174,6 +188,7 @@ private:
     }
 
     std::mt19937 rng_;
+    std::vector<std::string> commands_;
     std::vector<std::string> records_;
 };
 
@@ -181,6 +196,15 @@ class GtpFuzz : public ::testing::Test {
 protected:
     testing::QuickSearchOptions options{8};
 };
+
+// A left-out name the table no longer has would let the command, renamed,
+// into the lines.
+TEST(GtpFuzzCommands, LeftOutNamesAreTheDispatchersCommands) {
+    const std::vector<const char*> all = gtp_command_names(GtpCommandSet::kAll);
+    const std::set<std::string> names(all.begin(), all.end());
+    EXPECT_EQ(names.size(), all.size()) << "a command has two rows";
+    for (const std::string& name : kLeftOut) EXPECT_EQ(names.count(name), 1u) << name;
+}
 
 TEST_F(GtpFuzz, RandomLinesKeepTheProtocolAndTheGame) {
     Game game;

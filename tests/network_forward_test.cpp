@@ -17,14 +17,7 @@
 namespace korvi {
 namespace {
 
-
-std::vector<float> random_values(size_t n, float scale, unsigned seed) {
-    std::mt19937 generator(seed);
-    std::uniform_real_distribution<float> uniform(-scale, scale);
-    std::vector<float> values(n);
-    for (float& v : values) v = uniform(generator);
-    return values;
-}
+using testing::random_values;
 
 TEST(NetworkForward, LayersMatchDirectConvolution) {
     init_network();  // one BLAS thread, as in the engine

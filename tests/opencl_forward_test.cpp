@@ -1,7 +1,8 @@
-// The OpenCL forward pass against the processor back end (the numeric
-// reference): single layers against a direct convolution for every work-group
-// shape, whole passes on fixed positions for all eight symmetries, threads
-// at once, the in-flight counts and the launch failure reports.
+// The OpenCL forward pass against the processor pass (the numeric reference,
+// network/blas/forward_pass.h, linked by its own name): single layers against
+// a direct convolution for every work-group shape, whole passes on fixed
+// positions for all eight symmetries, threads at once, the in-flight counts
+// and the launch failure reports.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ namespace korvi {
 namespace {
 
 using testing::point;
+using testing::random_values;
 
 OpenCLBackend* backend_or_null() {
     // PoCL's processor device takes every core by default; the tests share
@@ -42,15 +44,6 @@ OpenCLBackend* backend_or_null() {
 #define REQUIRE_DEVICE(backend)                                                      \
     OpenCLBackend* backend = backend_or_null();                                      \
     if (!backend) GTEST_SKIP() << "no OpenCL platform with a usable device"
-
-std::vector<float> random_values(size_t n, float scale, unsigned seed) {
-    std::mt19937 generator(seed);
-    std::uniform_real_distribution<float> uniform(-scale, scale);
-    std::vector<float> values(n);
-    for (float& v : values) v = uniform(generator);
-    return values;
-}
-
 
 // One layer through run_layer with an explicit group width g.
 std::vector<float> device_layer(OpenCLBackend& backend, const std::vector<float>& in, int channels,
@@ -156,7 +149,6 @@ void expect_same_lists(const std::vector<ScoredMove>& got, const std::vector<Sco
 }
 
 void compare_with_reference(OpenCLBackend& backend, const std::vector<float>& weights) {
-    init_network();  // the processor back end here: one BLAS thread, as in korvi_cpu
     std::vector<ConvLayer> layers;
     register_layers(layers, weights.data());
     ASSERT_EQ(layers.size(), size_t(kLayerCount));

@@ -19,7 +19,7 @@
 #include "sgf/record_node.h"
 #include "sgf_test_files.h"
 #include "tools/tune.h"
-#include "tools/tune_reference.h"
+#include "tests/support/tune_reference.h"
 
 namespace korvi {
 namespace {
@@ -73,11 +73,13 @@ TEST(Tune, PassMatchesHandWorkedUpdate) {
     // A feature no candidate carries: 1 win over D = 2 / (1 + 1).
     EXPECT_EQ(weights.feature_weights[5], 1.0f);
 
-    EXPECT_NE(log.find("Team gathering...5 done\n"), std::string::npos);
-    EXPECT_NE(log.find("PParm 0,     2 wins (out of 2), 0.916667 prob, 1.000000 -> 1.090909\n"),
+    EXPECT_NE(log.find("Candidate gammas...5 done\n"), std::string::npos);
+    EXPECT_NE(log.find("Pattern 0:     2 wins in 2 samples, mean share per weight 0.916667, "
+                       "weight 1.000000 -> 1.090909\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("FParm 5,     1 wins (out of 2), 0.500000 prob, 1.000000 -> 1.000000\n"),
+    EXPECT_NE(log.find("Feature 5:     1 wins in 2 samples, mean share per weight 0.500000, "
+                       "weight 1.000000 -> 1.000000\n"),
               std::string::npos);
     EXPECT_NE(log.find("Pass 1 done\n"), std::string::npos);
 }
@@ -308,8 +310,8 @@ TEST(Tune, RunOnRealGamesWritesWeightFilesEachPass) {
         const size_t last_game = log.rfind("Game 4,");
         ASSERT_NE(last_game, std::string::npos);
         const std::string game_line = log.substr(last_game, log.find('\n', last_game) - last_game);
-        const std::string allpos = game_line.substr(game_line.rfind(", ") + 2);
-        EXPECT_NE(log.find("Team gathering..." + allpos.substr(0, allpos.find(' ')) + " done\n"),
+        const std::string candidates = game_line.substr(game_line.rfind(", ") + 2);
+        EXPECT_NE(log.find("Candidate gammas..." + candidates.substr(0, candidates.find(' ')) + " done\n"),
                   std::string::npos)
             << game_line;
 

@@ -153,11 +153,11 @@ void evaluate_proof_leaf(ProofNode& node, Position& before, int move, uint32_t t
     if (node.evaluated) return;
     node.evaluated = true;
     const int colour = static_cast<int>(target_colour);
-    // 1. Two passes end the game with the string on the board.
+    // Two passes end the game with the string on the board.
     if (before.passes >= 2) return set_proved(node);
-    // 2. The string is gone.
+    // The string is gone.
     if (before.square[target_vertex] != colour) return set_disproved(node);
-    // 3. The opponent's move takes the last liberty.
+    // The opponent's move takes the last liberty.
     const int string = before.string_id[target_vertex];
     const int liberties = before.string_liberties[string];
     if (move >= 0 && liberties <= 1 && before.to_move != colour && touches_string(before, move, string))
@@ -165,13 +165,13 @@ void evaluate_proof_leaf(ProofNode& node, Position& before, int move, uint32_t t
     // 4-5. Two true eyes live.
     const int eyes = count_true_eyes(before, target_vertex, colour, move);
     if (eyes >= 2) return set_proved(node);
-    // 6. A large tree buys its leaves a small search of their own.
+    // A large tree buys its leaves a small search of their own.
     if (budget > 0) {
         const float b = static_cast<float>(budget);
         const int k = static_cast<int>(b / (std::exp((450000.0f - b) / 60000.0f) + 1.0f));
         if (k >= 1) return nested_search(node, before, move, target_colour, target_vertex, k);
     }
-    // 7. Otherwise eyes still missing against liberties to fill.
+    // Otherwise eyes still missing against liberties to fill.
     node.proof = 2 - eyes;
     node.disproof = std::max(liberties, 1);
 }

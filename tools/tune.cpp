@@ -157,7 +157,7 @@ TuneSamples tune_gather(const std::string& file_name, Taus88Rng& rng) {
         }
         for (const TunePosition& sample : tune_sample_game(root, rng, complete))
             tune_add_sample(samples, sample);
-        log_printf("Game %d, %3d moves, %d positions, %d allpos\n", ++game,
+        log_printf("Game %d, %3d moves, %d samples, %d candidates\n", ++game,
                    static_cast<int>(main_line_length(root)), static_cast<int>(samples.size()),
                    static_cast<int>(samples.all_positions));
     }
@@ -221,7 +221,7 @@ void tune_pass(const TuneSamples& samples, TuneFit& fit, PatternWeights& weights
     float* w = weights.feature_weights.data();
 
     // 1. Every candidate's gamma with the pass's starting weights.
-    log_printf("Team gathering...");
+    log_printf("Candidate gammas...");
     for (size_t c = 0; c < cands.size(); ++c)
         fit.gamma[c] = candidate_gamma(slot_weight_of(fit, static_cast<int64_t>(c)), cands[c].bits, w);
     log_printf("%d done\n", static_cast<int>(fit.gamma.size()));
@@ -253,8 +253,9 @@ void tune_pass(const TuneSamples& samples, TuneFit& fit, PatternWeights& weights
     for (size_t i = 0; i < n_good; ++i) {
         const float old_weight = fit.slot_weight[i];
         const float new_weight = static_cast<float>(wins[i] / denominator[i]);
-        log_printf("PParm %d, %5d wins (out of %d), %f prob, %f -> %f\n", static_cast<int>(i), wins[i],
-                   n_samples, denominator[i] / n_samples, old_weight, new_weight);
+        log_printf("Pattern %d: %5d wins in %d samples, mean share per weight %f, weight %f -> %f\n",
+                   static_cast<int>(i), wins[i], n_samples, denominator[i] / n_samples, old_weight,
+                   new_weight);
         fit.slot_weight[i] = new_weight;
         weights.pattern_weights[fit.good[i]] = new_weight;
     }
@@ -291,8 +292,8 @@ void tune_pass(const TuneSamples& samples, TuneFit& fit, PatternWeights& weights
             if (cands[begin + samples.played[s]].bits[word] & bit_word) ++feature_wins;
         }
         const float new_weight = static_cast<float>(feature_wins / d);
-        log_printf("FParm %d, %5d wins (out of %d), %f prob, %f -> %f\n", j, feature_wins, n_samples,
-                   d / n_samples, old_weight, new_weight);
+        log_printf("Feature %d: %5d wins in %d samples, mean share per weight %f, weight %f -> %f\n",
+                   j, feature_wins, n_samples, d / n_samples, old_weight, new_weight);
         w[j] = new_weight;
     }
     log_printf("Pass %d done\n", pass);

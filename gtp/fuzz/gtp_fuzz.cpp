@@ -23,8 +23,8 @@
 namespace {
 
 // Lowered, as the dispatcher sees them; any line holding one is skipped.
-const char* const kSkipped[] = {"auto", "bench", "tune", "bookgen", "pn", "netbench", "predict",
-                                "genesplit", "genetune", "loadsgf"};
+const char* const kSkipped[] = {"auto",    "bench",     "tune",     "bookgen", "pn",     "netbench",
+                                "predict", "genesplit", "genetune", "nettune", "loadsgf"};
 
 bool skipped(const std::string& line) {
     std::string lower = line;

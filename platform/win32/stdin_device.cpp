@@ -72,4 +72,6 @@ bool stdin_device_pending() {
     return input_pending_or_exit(probe, console);
 }
 
+void stdin_device_prepare() {}
+
 }  // namespace korvi

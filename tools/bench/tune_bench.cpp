@@ -18,7 +18,7 @@
 #include "sgf/record_loading.h"
 #include "sgf/record_node.h"
 #include "tools/tune.h"
-#include "tools/tune_reference.h"
+#include "tests/support/tune_reference.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 // every sample, and every feature recomputes every candidate's gamma with
 // move_gamma. Slow (an hour per pass on ten thousand games); kept as the
 // oracle that the fast pass in tools/tune.h must match bit for bit, in the
-// tests and in the tune benchmark. Prints nothing.
+// tests and in the tune benchmark (tools/bench/tune_bench.cpp), which both
+// link it as korvi_test_support. Prints nothing.
 
 #include <cstdint>
 #include <vector>

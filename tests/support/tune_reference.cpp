@@ -1,4 +1,4 @@
-#include "tools/tune_reference.h"
+#include "tests/support/tune_reference.h"
 
 namespace korvi {
 
