@@ -8,7 +8,8 @@
 #
 # Usage: data/make_feature_weights.sh [BUILD_DIR [GAMES_DIR [PASSES [GAMES_PER_MONTH [PATTERNS [SHARDS [SEED]]]]]]]
 #   BUILD_DIR        holds a built korvi_tune_shard (default: build)
-#   GAMES_DIR        the tygem-2009-MM.sgf.xz collections (default: /work/shared/data/games)
+#   GAMES_DIR        the tygem-2009-MM.sgf.xz collections (default:
+#                    ../shared/data/games from the repository root)
 #   PASSES           passes to run (default: 20)
 #   GAMES_PER_MONTH  first games taken from each month (default: 1000)
 #   PATTERNS         pattern codes kept (default: 2608)
@@ -28,7 +29,8 @@
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-games=${2:-/work/shared/data/games}
+games_arg=${2:-../shared/data/games}
+games=$(cd "$root" && cd "$games_arg" && pwd)
 passes=${3:-20}
 per_month=${4:-1000}
 patterns=${5:-2608}
@@ -65,4 +67,4 @@ done
 grep -E '^(Good patterns|[0-9]+ samples)' fit.log
 python3 "$root/data/make_feature_weights.py" "r_fparam$passes.txt" "$root/data/feature_weights.cpp" \
     "pass $passes of tune's fit over the first $per_month games of each of tygem-2009-01 .. 2009-11 (2009-12 held out), the $patterns most frequent pattern codes kept, gathered in $shards shards seeded from $seed" \
-    "data/make_feature_weights.sh BUILD_DIR $games $passes $per_month $patterns $shards $seed"
+    "data/make_feature_weights.sh BUILD_DIR $games_arg $passes $per_month $patterns $shards $seed"

@@ -111,8 +111,8 @@ bool tune_write_weights(const std::string& path, const PatternWeights& weights,
                         const std::vector<uint64_t>& good);
 std::string tune_weights_file_name(int pass);
 
-// The command: gathers, then runs passes and writes a weight file after each,
-// for ever. Returns only when the collection yields no sample (after saying
+// The command: gathers, then runs passes and writes a weight file after each.
+// Returns only when the collection yields no sample (after saying
 // so), after a pass that changed no weight (a fixed point; saying so) or,
 // when pass_limit > 0, after that many passes.
 void tune_run(const std::string& file_name, int pass_limit = 0);
