@@ -213,11 +213,11 @@ void place_stone_hashed(PlayoutPosition& p, int colour, int vertex) {
 
 int quick_play(PlayoutPosition& p, int vertex) {
     if (vertex == kPass) {
-        if (p.passes < kMaxPassCount) ++p.passes;
-    } else {
-        p.ko_vertex = place_stone_fast(p, p.to_move, vertex);
-        p.passes = 0;
+        quick_pass(p);
+        return kPass;
     }
+    p.ko_vertex = place_stone_fast(p, p.to_move, vertex);
+    p.passes = 0;
     p.prev_last_move = p.last_move;
     p.last_move = vertex;
     ++p.move_number;

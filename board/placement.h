@@ -42,8 +42,8 @@ void remove_stone_hashed(PlayoutPosition& position, int vertex);
 // Changes no hash and credits no prisoners.
 int lift_captured_string(Board& board, int vertex);
 
-// Plays for the side to move without hashes (-1 is a pass; never -2) and
-// returns vertex. Leaves hash and ko_hash stale.
+// Plays for the side to move and returns vertex (never -2). A stone leaves
+// hash and ko_hash stale; a pass is quick_pass, so the two agree on it.
 int quick_play(PlayoutPosition& position, int vertex);
 
 // A pass with its hash changes, without history. Keeps the ko point.

@@ -50,23 +50,6 @@ inline bool is_near(const Board& b, int last, int p) {
     return false;
 }
 
-inline void place(PlayoutPosition& pos, int colour, int v) {
-    pos.ko_vertex = place_stone_fast(pos, colour, v);
-    pos.passes = 0;
-    pos.prev_last_move = pos.last_move;
-    pos.last_move = v;
-    ++pos.move_number;
-    pos.to_move = 1 - colour;
-}
-
-inline void pass(PlayoutPosition& pos) {
-    pos.passes = pos.passes < 4 ? pos.passes + 1 : 4;
-    pos.prev_last_move = pos.last_move;
-    pos.last_move = kPass;
-    ++pos.move_number;
-    pos.to_move = 1 - pos.to_move;
-}
-
 // The tactical phase: candidates, weights, then one draw. Returns the
 // chosen vertex, or -1 when the random phase must decide.
 int tactical_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table) {
@@ -324,12 +307,7 @@ int play_playout_move(PlayoutPosition& pos, Taus88Rng& rng, const PlayoutPattern
     if (last >= 1 && last < pos.vertex_count && pos.square[last] == 1 - c)
         move = tactical_move(pos, rng, table);
     if (move < 0) move = random_move(pos, rng, table, c);
-    if (move < 0) {
-        pass(pos);
-        return kPass;
-    }
-    place(pos, c, move);
-    return move;
+    return quick_play(pos, move < 0 ? kPass : move);
 }
 
 int play_playout_move(PlayoutPosition& pos) {

@@ -324,7 +324,7 @@ TEST(Placement, ResignIsPlayedAsAPass) {
     EXPECT_EQ(position_invariant_violation(p), "");
 }
 
-TEST(Placement, QuickPlayKeepsHashesStale) {
+TEST(Placement, QuickPlayKeepsStoneHashesStaleAndPassesAsQuickPass) {
     Position ko = position_from_rows({". . . . .",
                                       ". X O . .",
                                       "X O . O .",
@@ -337,11 +337,16 @@ TEST(Placement, QuickPlayKeepsHashesStale) {
     EXPECT_EQ(p.hash, hash);
     EXPECT_EQ(p.to_move, kWhite);
     EXPECT_EQ(p.last_move, point(p, "c3"));
-    for (int i = 0; i < 5; ++i) quick_play(p, kPass);
+    PlayoutPosition passed = p;
+    for (int i = 0; i < 5; ++i) {
+        quick_play(p, kPass);
+        quick_pass(passed);
+    }
     EXPECT_EQ(p.passes, 4);
     EXPECT_EQ(p.ko_vertex, point(p, "b3"));
     EXPECT_EQ(p.move_number, 6u);
-    EXPECT_EQ(p.hash, hash);
+    EXPECT_EQ(p.hash, passed.hash);
+    EXPECT_NE(p.hash, hash);
     EXPECT_EQ(testing::board_invariant_violation(p), "");
 }
 
