@@ -10,7 +10,7 @@
 KORVI=${KORVI:-build/korvi_cpu}
 OUT=${OUT:-measurements/clock_matches}
 GNUGO="/usr/games/gnugo --mode gtp --level 10"
-M=/work/shared/tools/match.py
+M=${MATCH:-$(cd "$(dirname "$0")/../.." && pwd)/../shared/tools/match.py}
 mkdir -p "$OUT"
 run() {
     name=$1; white=$2; shift 2

@@ -2,7 +2,7 @@
 # Games for the scoring agreement check: korvi (main at 951e9b7, copied to
 # /tmp/k15_bin) against GNU Go, kept as records. Run from this folder.
 K="env OPENBLAS_NUM_THREADS=1 /tmp/k15_bin/korvi_cpu_main -g -t 2"
-M=/work/shared/tools/match.py
+M=${MATCH:-$(cd "$(dirname "$0")/../.." && pwd)/../shared/tools/match.py}
 for i in a b c; do
   python3 $M --black "$K" --white "/usr/games/gnugo --mode gtp --level 10" \
     --name-a korvi --name-b gnugo --games 6 --size 9 --komi 7.5 \
