@@ -11,6 +11,7 @@
 #include "board/playout.h"
 #include "platform/stdin_lines.h"
 #include "search/reports.h"
+#include "search/simulation.h"
 #include "search/tree_search.h"
 #include "search/worker.h"
 
@@ -34,6 +35,7 @@ void ponder_until(TreeSearch& search, const std::function<bool()>& stop) {
             do {
                 simulate_from_root(search, result);
             } while (!stop() && !search.failed.load(std::memory_order_relaxed));
+            flush_amaf_credits(search);
         });
         threads.stop();
     }

@@ -279,6 +279,7 @@ int search_move(TreeSearch& search, int colour, int flags) {
                 if (quick) break;
                 if (search.failed.load(std::memory_order_relaxed)) break;
             }
+            flush_amaf_credits(search);
         });
         stopped_us = microseconds_since(t0);
         threads.stop();

@@ -120,19 +120,126 @@ void backup_node(SearchNode& node, int to_move, float s) {
     }
 }
 
-void credit_child_amaf(SearchNode& child, int side, float s) {
-    if (!add_one_saturating(child.amaf_visits, true)) return;
-    if (side == kBlack && s > 0) {
-        add_to(child.amaf_wins, 1.0f + 0.05f * s);
-    } else if (side == kWhite && s < 0) {
-        add_to(child.amaf_wins, 1.0f - 0.05f * s);
-    } else if (s == 0) {
-        add_to(child.amaf_wins, 0.5);
-    }
+namespace {
+
+// The AMAF win a child gets for a playout with score ratio `s` in which
+// `side`, its mover, played its point first; 0 for a loss.
+float amaf_credit(int side, float s) {
+    if (side == kBlack && s > 0) return 1.0f + 0.05f * s;
+    if (side == kWhite && s < 0) return 1.0f - 0.05f * s;
+    if (s == 0) return 0.5f;
+    return 0.0f;
 }
 
-PlayoutResult& simulate_once(PlayoutResult& result, TreeSearch& search, Position& position,
-                             SearchNode& node) {
+// Adds `n` to a counter, stopping at kMaxCount; false when it was there.
+bool add_saturating(std::atomic<int32_t>& counter, int32_t n) {
+    int32_t v = counter.load(std::memory_order_relaxed);
+    do {
+        if (v >= kMaxCount) return false;
+    } while (!counter.compare_exchange_weak(v, v > kMaxCount - n ? kMaxCount : v + n,
+                                            std::memory_order_relaxed));
+    return true;
+}
+
+constexpr int kBatchSlots = 128;    // a power of two
+constexpr int kBatchParents = 96;   // written out when this many parents are held
+static_assert(kBatchSlots == 1 << 7 && kBatchParents < kBatchSlots, "the slot hash takes 7 bits");
+constexpr int kBlockCapacity = 35;
+
+// One thread's gathered credits: per parent, the credits of each child of
+// its child block (children are indexed by their place in the block). The
+// parents are found by their block's address in a small open-addressed table.
+struct AmafBatch {
+    uint64_t search_id = 0;
+    int simulations = 0;
+    int parents = 0;
+    SearchNode* blocks[kBatchSlots] = {};
+    uint8_t used[kBatchParents];  // slots in use, in the order they were taken
+    struct Credits {
+        uint64_t touched;
+        int32_t visits[kBlockCapacity];
+        double wins[kBlockCapacity];
+    } credits[kBatchSlots];
+
+    void write_out() {
+        for (int p = 0; p < parents; ++p) {
+            const int slot = used[p];
+            Credits& c = credits[slot];
+            for (uint64_t bits = c.touched; bits; bits &= bits - 1) {
+                const int i = __builtin_ctzll(bits);
+                SearchNode& child = blocks[slot][i];
+                if (add_saturating(child.amaf_visits, c.visits[i]) && c.wins[i] != 0.0) {
+                    add_to(child.amaf_wins, c.wins[i]);
+                }
+            }
+            blocks[slot] = nullptr;
+        }
+        parents = 0;
+        simulations = 0;
+    }
+
+    // Forgets what was gathered for another search (its nodes may be gone).
+    void bind(const TreeSearch& search) {
+        if (search_id == search.id) return;
+        search_id = search.id;
+        for (int p = 0; p < parents; ++p) blocks[used[p]] = nullptr;
+        parents = 0;
+        simulations = 0;
+    }
+
+    void add(SearchNode* block, int index, float win) {
+        // Blocks are cache-line aligned arrays of whole lines.
+        const uint32_t line = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block) >> 6);
+        int slot = static_cast<int>(line * 0x9E3779B1u >> 25);  // 7 bits: kBatchSlots
+        while (blocks[slot] && blocks[slot] != block) slot = (slot + 1) & (kBatchSlots - 1);
+        if (!blocks[slot]) {
+            if (parents == kBatchParents) {
+                write_out();
+                add(block, index, win);
+                return;
+            }
+            blocks[slot] = block;
+            used[parents++] = static_cast<uint8_t>(slot);
+            credits[slot].touched = 0;
+        }
+        Credits& c = credits[slot];
+        const uint64_t bit = uint64_t{1} << index;
+        if (!(c.touched & bit)) {
+            c.touched |= bit;
+            c.visits[index] = 0;
+            c.wins[index] = 0.0;
+        }
+        ++c.visits[index];
+        c.wins[index] += win;
+    }
+};
+
+thread_local AmafBatch amaf_batch;
+
+}  // namespace
+
+void credit_child_amaf(SearchNode& child, int side, float s) {
+    if (!add_one_saturating(child.amaf_visits, true)) return;
+    const float win = amaf_credit(side, s);
+    if (win != 0.0f) add_to(child.amaf_wins, win);
+}
+
+void gather_child_amaf(TreeSearch& search, SearchNode& parent, SearchNode& child, int side,
+                       float s) {
+    amaf_batch.bind(search);
+    amaf_batch.add(parent.child_block, static_cast<int>(&child - parent.child_block),
+                   amaf_credit(side, s));
+}
+
+void flush_amaf_credits(TreeSearch& search) {
+    if (amaf_batch.search_id != search.id) return;
+    amaf_batch.write_out();
+}
+
+namespace {
+
+PlayoutResult& simulate_at(PlayoutResult& result, TreeSearch& search, Position& position,
+                           SearchNode& node) {
     // The position as it is at this level.
     const uint64_t hash = position.hash;
     const int side = position.to_move;
@@ -171,14 +278,14 @@ PlayoutResult& simulate_once(PlayoutResult& result, TreeSearch& search, Position
         } else if (chosen->vertex == kPass) {
             // A pass never repeats a position.
             position_play(position, side, kPass);
-            simulate_once(result, search, position, *chosen);
+            simulate_at(result, search, position, *chosen);
         } else {
             position_play(position, side, chosen->vertex);
             if (repeats_earlier_position(position)) {
                 chosen->valid.store(0, std::memory_order_relaxed);
                 run_playout(result, position, true);
             } else {
-                simulate_once(result, search, position, *chosen);
+                simulate_at(result, search, position, *chosen);
             }
         }
     }
@@ -186,14 +293,32 @@ PlayoutResult& simulate_once(PlayoutResult& result, TreeSearch& search, Position
     const float s = result.score_ratio;
     // AMAF credit of the children whose move this side played first.
     if (credit_children) {
+        const bool gather = search.threads > 1;
         for (int i = 0; i < snapshot_count; ++i) {
             const int32_t v = snapshot_vertices[i];
-            if (v != kPass && played_first(result, side, v)) credit_child_amaf(*snapshot[i], side, s);
+            if (v == kPass || !played_first(result, side, v)) continue;
+            if (gather) {
+                gather_child_amaf(search, node, *snapshot[i], side, s);
+            } else {
+                credit_child_amaf(*snapshot[i], side, s);
+            }
         }
     }
     // 9-10. The node's own statistics, then the table (node lock released).
     backup_node(node, side, s);
     table.store(hash, node);
+    return result;
+}
+
+}  // namespace
+
+PlayoutResult& simulate_once(PlayoutResult& result, TreeSearch& search, Position& position,
+                             SearchNode& node) {
+    simulate_at(result, search, position, node);
+    if (search.threads > 1 && amaf_batch.search_id == search.id &&
+        ++amaf_batch.simulations >= kAmafBatchSimulations) {
+        amaf_batch.write_out();
+    }
     return result;
 }
 

@@ -52,4 +52,21 @@ void backup_node(SearchNode& node, int to_move, float s);
 // (atomic updates, no lock).
 void credit_child_amaf(SearchNode& child, int side, float s);
 
+// With several threads, the AMAF credits of children are gathered by each
+// thread and written every few simulations: the children next to the root are
+// credited by nearly every simulation of every thread, and a write each time
+// passes their cache lines from core to core. A thread's gathered credits
+// belong to one search: a loop that ends calls flush_amaf_credits before the
+// search's statistics are read or its tree freed; credits held for an earlier
+// search object are dropped unwritten. One thread credits at once, as always.
+void flush_amaf_credits(TreeSearch& search);
+
+// Simulations between two writes of a thread's gathered credits.
+constexpr int kAmafBatchSimulations = 16;
+
+// The gathering itself, exposed for the tests: adds the credit of `child` (one
+// of `parent`'s children) to the calling thread's batch for `search`.
+void gather_child_amaf(TreeSearch& search, SearchNode& parent, SearchNode& child, int side,
+                       float s);
+
 }  // namespace korvi

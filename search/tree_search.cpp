@@ -8,11 +8,18 @@
 
 namespace korvi {
 
+namespace {
+
+std::atomic<uint64_t> next_search_id{1};
+
+}  // namespace
+
 TreeSearch::TreeSearch(Game* g)
     : game(g),
       playout_limit(option_playouts > 0 ? option_playouts : 2147483647),
       use_network(option_nets && g->board_size == 19),
-      table(&transposition_table()) {
+      table(&transposition_table()),
+      id(next_search_id.fetch_add(1, std::memory_order_relaxed)) {
     root.expand_threshold = 1;
     root.prior = 0.0f;
     std::atomic_thread_fence(std::memory_order_seq_cst);

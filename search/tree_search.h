@@ -31,6 +31,11 @@ struct TreeSearch {
     // adopted from the transposition table one simulation could otherwise
     // expand a whole line). kNoExpandDeadline: none (pondering, tools).
     std::atomic<int64_t> expand_deadline_ns{kNoExpandDeadline};
+    // Threads simulating at once (set before they start). With more than one
+    // the AMAF credits near the root are gathered per thread and written in
+    // batches (search/simulation.h).
+    int threads = 1;
+    const uint64_t id;                // unique per search object of the process
     std::atomic<bool> failed{false};  // a search thread hit an exception
     std::string failure;              // its message; written once, read after the join
 

@@ -26,12 +26,14 @@ void UCTWorker::operator()() const {
         do {
             simulate_from_root(*search, result);
         } while (search->run.load(std::memory_order_seq_cst));
+        flush_amaf_credits(*search);
         wait_evaluations_idle();
     });
 }
 
 void SearchThreads::start(TreeSearch& search, int workers) {
     search_ = &search;
+    search.threads = 1 + (workers > 0 ? workers : 0);
     search.run.store(true, std::memory_order_seq_cst);
     threads_.reserve(workers > 0 ? workers : 0);
     for (int i = 0; i < workers; ++i) {

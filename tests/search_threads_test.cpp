@@ -152,6 +152,7 @@ std::unique_ptr<TreeSearch> search_on_threads(Game& game, TranspositionTable& ta
     auto search = std::make_unique<TreeSearch>(&game);
     search->use_network = false;
     search->table = &table;
+    search->threads = threads;  // credits gathered per thread, as in a real search
     ownership_reset(ownership_stats_instance());
     std::atomic<int> running{threads};
     std::vector<std::thread> pool;
@@ -159,6 +160,7 @@ std::unique_ptr<TreeSearch> search_on_threads(Game& game, TranspositionTable& ta
         pool.emplace_back([&search, &running, each] {
             PlayoutResult result;
             for (int i = 0; i < each; ++i) simulate_from_root(*search, result);
+            flush_amaf_credits(*search);
             running.fetch_sub(1);
         });
     }
@@ -244,6 +246,73 @@ TEST(SearchThreads, OwnershipReadersSeeWholePlayouts) {
     EXPECT_EQ(search->root.visits.load(), kThreads * kEach);
     EXPECT_EQ(ownership_playouts(ownership_stats_instance()), kThreads * kEach);
     ownership_reset(ownership_stats_instance());
+}
+
+// Credits gathered on a thread land on the children exactly as the same
+// credits written one at a time do, but only when written out; a thread that
+// moves to another search drops what it held for the earlier one unwritten.
+TEST(SearchThreads, GatheredAmafCreditsLandAsDirectOnes) {
+    Game game;
+    test::new_game(game, 9);
+    TranspositionTable table;
+    // More parents than one batch holds, so a batch also fills up.
+    constexpr int kParents = 100;
+    struct Tree {
+        std::unique_ptr<TreeSearch> search;
+        std::vector<SearchNode> parents;
+        std::vector<std::vector<SearchNode*>> children;
+        Tree(Game& game, TranspositionTable& table)
+            : search(std::make_unique<TreeSearch>(&game)), parents(kParents) {
+            search->table = &table;
+            search->threads = 2;
+            for (SearchNode& p : parents) {
+                children.push_back(
+                    test::set_children(p, {{100, 0.5f}, {101, 0.3f}, {102, 0.2f}, {kPass, 0.1f}}));
+            }
+        }
+        ~Tree() {
+            for (SearchNode& p : parents) delete_subtree(p);
+        }
+    };
+    Tree gathered(game, table);
+    Tree direct(game, table);
+    // (child, side, score ratio): wins, losses and jigo of both colours.
+    const struct {
+        int child;
+        int side;
+        float s;
+    } credits[] = {{0, kBlack, 12.0f}, {0, kBlack, -3.0f}, {1, kWhite, -7.5f}, {1, kWhite, 4.0f},
+                   {2, kBlack, 0.0f},  {0, kWhite, 0.0f},  {2, kBlack, 1.0f},  {1, kBlack, 30.0f}};
+    for (int p = 0; p < kParents; ++p) {
+        for (const auto& c : credits) {
+            gather_child_amaf(*gathered.search, gathered.parents[p],
+                              *gathered.children[p][c.child], c.side, c.s);
+            credit_child_amaf(*direct.children[p][c.child], c.side, c.s);
+        }
+    }
+    // The last parents' credits are still held by this thread.
+    EXPECT_EQ(gathered.children[kParents - 1][0]->amaf_visits.load(), 20);
+    flush_amaf_credits(*gathered.search);
+    for (int p = 0; p < kParents; ++p) {
+        for (int k = 0; k < 4; ++k) {
+            const SearchNode& g = *gathered.children[p][k];
+            const SearchNode& d = *direct.children[p][k];
+            ASSERT_EQ(g.amaf_visits.load(), d.amaf_visits.load()) << p << " " << k;
+            ASSERT_NEAR(g.amaf_wins.load(), d.amaf_wins.load(), 1e-9) << p << " " << k;
+            ASSERT_EQ(g.visits.load(), 0);
+        }
+    }
+    EXPECT_EQ(direct.children[0][0]->amaf_visits.load(), 23);
+
+    // Moving on to another search forgets the first one's credits.
+    Tree other(game, table);
+    gather_child_amaf(*gathered.search, gathered.parents[0], *gathered.children[0][3], kBlack, 5.0f);
+    gather_child_amaf(*other.search, other.parents[0], *other.children[0][3], kBlack, 5.0f);
+    flush_amaf_credits(*gathered.search);  // not this thread's search any more: nothing to write
+    EXPECT_EQ(gathered.children[0][3]->amaf_visits.load(), 20);
+    flush_amaf_credits(*other.search);
+    EXPECT_EQ(other.children[0][3]->amaf_visits.load(), 21);
+    EXPECT_DOUBLE_EQ(other.children[0][3]->amaf_wins.load(), 10.0 + (1.0f + 0.05f * 5.0f));
 }
 
 // Stores of the same slot from many threads (a store that finds another one

@@ -8,7 +8,7 @@ import sys
 rows = collections.defaultdict(list)
 which = None
 for line in open(sys.argv[1]):
-    m = re.match(r'### (before|after) run', line)
+    m = re.match(r'### (before|main|after) run', line)
     if m:
         which = m.group(1)
         continue

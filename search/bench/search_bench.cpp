@@ -5,10 +5,15 @@
 //     program thinks about a move (time budget, early exit, root evaluation).
 //     Defaults: 9, 5 seconds, nets 0, threads 1, 8 and the hardware count.
 //   korvi_bench_search --scaling [SECONDS]
-//     The thread-scaling table: the search threads' simulation loop alone,
-//     SECONDS (default 3) per run, on 9x9 without the network and on 19x19
-//     without and with it, at 1, 2, 4, 8 and all-but-one hardware threads.
-//     (9x9 never uses the network, so it has no row with it.)
+//     The thread-scaling table: the search threads' simulation loop alone on
+//     9x9 without the network and on 19x19 without and with it, at 1, 2, 4, 8
+//     and all-but-one hardware threads. One thread runs SECONDS (default 10);
+//     every other count runs until its tree has as many simulations, so each
+//     row does the same work on a tree of the same size (a simulation costs
+//     more in a deeper tree: a count that grew a bigger tree in the same time
+//     would look slower than it is). (9x9 never uses the network.)
+//   korvi_bench_search --scaling-time [SECONDS]
+//     The same table with every count running SECONDS (default 3).
 //
 // Besides simulations per second of wall time it prints simulations per
 // second of processor time (the process's in the first form; in the table
@@ -23,9 +28,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +43,7 @@
 #include "network/network.h"
 #include "platform/bench_args.h"
 #include "search/search_driver.h"
+#include "search/simulation.h"
 #include "search/transposition_table.h"
 #include "search/tree_search.h"
 #include "search/worker.h"
@@ -49,8 +57,9 @@ constexpr int kMaxBenchThreads = 128;
 void print_usage(FILE* out, const char* program) {
     std::fprintf(out,
                  "usage: %s [SIZE 2..25 [SECONDS >= 1 [NETS 0|1 [THREADS 1..%d...]]]]\n"
-                 "       %s --scaling [SECONDS >= 1]\n",
-                 program, kMaxBenchThreads, program);
+                 "       %s --scaling [SECONDS >= 1]\n"
+                 "       %s --scaling-time [SECONDS >= 1]\n",
+                 program, kMaxBenchThreads, program, program);
 }
 
 double cpu_seconds() {
@@ -76,10 +85,11 @@ double thread_cpu_seconds() {
 
 // The loop of the search threads without the driver's stop rules: `threads`
 // threads (the calling one among them) simulate from the root of a fresh tree
-// for `seconds` of wall time. Processor time is that of these threads alone:
+// for `seconds` of wall time, or, with a `target`, until the root has that
+// many visits. Processor time is that of these threads alone:
 // the BLAS library's idle pool would otherwise add a constant that flatters
 // the many-thread figures.
-Run simulation_loop(int size, bool nets, int threads, int seconds) {
+Run simulation_loop(int size, bool nets, int threads, int seconds, int target) {
     option_nets = nets;
     Game game;
     game_construct(game);
@@ -92,25 +102,42 @@ Run simulation_loop(int size, bool nets, int threads, int seconds) {
     ownership_reset(ownership_stats_instance());
 
     std::vector<double> cpu(threads, 0.0);
-    auto body = [&search, &cpu](int t) {
+    auto body = [&search, &cpu, target](int t) {
         const double cpu_start = thread_cpu_seconds();
         PlayoutResult result;
         do {
             simulate_from_root(search, result);
+            if (target > 0 && visits_of(search.root) >= target) search.run.store(false);
         } while (search.run.load(std::memory_order_relaxed));
+        flush_amaf_credits(search);
         cpu[t] = thread_cpu_seconds() - cpu_start;
     };
+    search.threads = threads;
     search.run.store(true);
     const double process_start = cpu_seconds();
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(body, t);
-    std::thread timer([&search, seconds] {
-        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    std::mutex timer_mutex;
+    std::condition_variable timer_wake;
+    bool finished = false;
+    std::thread timer([&] {
+        // A target run has no time limit of its own; it ends with its count.
+        std::unique_lock<std::mutex> lock(timer_mutex);
+        if (target > 0) {
+            timer_wake.wait(lock, [&finished] { return finished; });
+        } else {
+            timer_wake.wait_for(lock, std::chrono::seconds(seconds), [&finished] { return finished; });
+        }
         search.run.store(false);
     });
     body(0);
     for (std::thread& t : pool) t.join();
+    {
+        std::lock_guard<std::mutex> lock(timer_mutex);
+        finished = true;
+    }
+    timer_wake.notify_one();
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double process_cpu = cpu_seconds() - process_start;
     timer.join();
@@ -119,7 +146,9 @@ Run simulation_loop(int size, bool nets, int threads, int seconds) {
     return {search.root.visits.load(), elapsed, cpu_total, process_cpu, search.node_count.load()};
 }
 
-void scaling_table(int seconds) {
+// `equal_work`: the counts after the first run until they have made as many
+// simulations as it did in `seconds`.
+void scaling_table(int seconds, bool equal_work) {
     const int hardware = static_cast<int>(std::thread::hardware_concurrency());
     std::vector<int> counts = {1, 2, 4, 8, std::max(1, hardware - 1)};
     std::sort(counts.begin(), counts.end());
@@ -130,8 +159,10 @@ void scaling_table(int seconds) {
     };
     for (const Setting& s : {Setting{9, false}, Setting{19, false}, Setting{19, true}}) {
         double base_rate = 0.0, base_per_cpu = 0.0;
+        int target = 0;
         for (int threads : counts) {
-            const Run r = simulation_loop(s.size, s.nets, threads, seconds);
+            const Run r = simulation_loop(s.size, s.nets, threads, seconds, target);
+            if (equal_work && target == 0) target = r.simulations;
             const double rate = r.simulations / r.seconds;
             const double per_cpu = r.simulations / r.cpu;
             if (threads == counts.front()) {
@@ -140,10 +171,10 @@ void scaling_table(int seconds) {
             }
             std::printf(
                 "%2dx%-2d %-10s threads %3d: %8.0f simulations/s (%5.2fx), %7.0f per processor s "
-                "(%3.0f%%); process %7.0f per processor s; %d simulations, %d nodes\n",
+                "(%3.0f%%); process %7.0f per processor s; %d simulations in %.1f s, %d nodes\n",
                 s.size, s.size, s.nets ? "network" : "no network", threads, rate, rate / base_rate,
                 per_cpu, 100.0 * per_cpu / base_per_cpu, r.simulations / r.process_cpu, r.simulations,
-                r.nodes);
+                r.seconds, r.nodes);
             std::fflush(stdout);
         }
     }
@@ -193,14 +224,15 @@ int main(int argc, char** argv) {
         print_usage(stderr, program);
         return 1;
     };
-    const bool scaling = argc > 1 && std::strcmp(argv[1], "--scaling") == 0;
-    if (scaling) {
-        int seconds = 3;
+    const bool equal_work = argc > 1 && std::strcmp(argv[1], "--scaling") == 0;
+    const bool equal_time = argc > 1 && std::strcmp(argv[1], "--scaling-time") == 0;
+    if (equal_work || equal_time) {
+        int seconds = equal_work ? 10 : 3;
         if (argc > 3) return refuse("argument", argv[3]);
         if (argc > 2 && !bench_int_arg(argv[2], 1, 3600, seconds)) return refuse("seconds", argv[2]);
         init_network();  // as the program does at start-up (it also settles the BLAS threads)
         option_playouts = 0;
-        scaling_table(seconds);
+        scaling_table(seconds, equal_work);
         return 0;
     }
 
