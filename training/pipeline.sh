@@ -14,8 +14,10 @@
 #    A fresh checkout starts from training/resume/checkpoint.pt (model and
 #    optimiser of the last committed run) rather than from scratch; FRESH=1
 #    leaves it out, so a RUN without a checkpoint starts from random weights.
-# 3. training/export.py writes RUN/best.pt to data/network_weights.bin and
-#    regenerates tests/data/network_golden.txt; rebuild and commit both.
+# 3. training/export.py writes the network to data/network_weights.bin and
+#    regenerates tests/data/network_golden.txt; rebuild and commit both. With
+#    SAMPLES it is the state at that count (RUN/checkpoint.pt), else RUN/best.pt
+#    (the best on the trainer's one-pass check).
 #
 # JOBS (default 10) nettune processes run at once; THREADS (default 14) torch
 # threads train; LR_SCHEDULE (default the committed run's) lowers Adam's rate
@@ -53,4 +55,8 @@ cd training
 export OMP_WAIT_POLICY=PASSIVE
 $PYTHON train.py --run "../$RUN" --train "../$DATA/*.train" --test "../$DATA/*.test" \
   --threads "$THREADS" --max-samples "$SAMPLES" --lr-schedule "$LR_SCHEDULE" | tee -a "../$RUN/train.log"
-$PYTHON export.py "../$RUN/best.pt" "../$DATA/m01.test"
+if [ "$SAMPLES" -gt 0 ]; then
+  $PYTHON export.py "../$RUN/checkpoint.pt" "../$DATA/m01.test"
+else
+  $PYTHON export.py "../$RUN/best.pt" "../$DATA/m01.test"
+fi
