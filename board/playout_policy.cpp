@@ -18,7 +18,7 @@ constexpr uint32_t kTacticalThreshold = 255;
 constexpr int kRandomBudgetDivisor = 64;
 constexpr int kSelfAtariShift = 6;  // self-atari weight divided by 64
 // The largest self-atari the random phase plays (throw-ins, nakade).
-constexpr int kMaxSacrificeStones = 2;
+constexpr int kMaxSacrificeStones = 5;
 // Colour-field shifts of S, E, W, N in the 3x3 code (board/pattern3x3.h);
 // their atari flags are bits 16 to 19 in the same order.
 constexpr int kNeighbourShift[4] = {2, 6, 8, 12};
@@ -116,8 +116,9 @@ inline WalkVerdict walk_verdict(const PlayoutPosition& pos, int colour, int v) {
         if (!lives) return kRefused;
     }
     if (empties >= 2 || !playout_self_atari(pos, v, colour)) return kPlain;
-    // A throw-in or a two-stone sacrifice may kill; a bigger string given
-    // away is nearly always a living group filling its own eye.
+    // Throw-ins and the sacrifices that kill an eye space (the dead shapes
+    // hold at most five stones) stay; a bigger string given away is nearly
+    // always a living group filling its own eye.
     return self_atari_stones(pos, v, colour) <= kMaxSacrificeStones ? kSmallSelfAtari : kRefused;
 }
 

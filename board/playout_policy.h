@@ -7,7 +7,7 @@
 // points around it that are not self-ataris; each is weighted by its 3x3
 // pattern entry and liberty factors and one is drawn by roulette. Random
 // phase otherwise: a few walks from random points of the empty list, each
-// taking the first acceptable point (never a self-atari of more than two
+// taking the first acceptable point (never a self-atari of more than five
 // stones), weighted by the same table.
 //
 // Scratch lives in the position (`candidates`, `roulette`, and
@@ -46,7 +46,7 @@ int playout_tactical_roulette(PlayoutPosition& position, int count, const uint16
 // refuses the ko point, an own eye of the side to move, a point whose four
 // neighbours are all opponent stones (or off-board) unless it captures, a
 // suicide, and a self-atari, except with `allow_self_atari` one that leaves
-// at most two stones in atari (throw-ins and small sacrifices).
+// at most five stones in atari (throw-ins and the sacrifices that kill).
 bool playout_move_ok(const PlayoutPosition& position, int colour, int vertex,
                      bool allow_self_atari);
 

@@ -275,7 +275,7 @@ TEST(PlayoutPolicy, RandomPhaseWeights) {
 
 TEST(PlayoutPolicy, RandomPhaseKeepsSmallSacrificesButNotBigOnes) {
     // A self-atari is playable in the random phase while it leaves at most
-    // two stones in atari.
+    // five stones in atari.
     struct Case {
         const char* name;
         std::vector<std::string> rows;
@@ -288,9 +288,15 @@ TEST(PlayoutPolicy, RandomPhaseKeepsSmallSacrificesButNotBigOnes) {
         {"two liberties", {". . . .", ". . . .", "X X X .", ". . X ."}, kWhite, "a2", true, true},
         {"lone throw-in", {". . . .", ". . . .", "X X X .", ". . X ."}, kWhite, "b1", false, true},
         {"two stones", {". . . .", ". . . .", "X X X .", "O . . X"}, kWhite, "b1", false, true},
-        {"three stones", {". . . .", ". . . .", "X X X X", "O O . . "}, kWhite, "c1", false, false},
+        {"three stones", {". . . .", ". . . .", "X X X X", "O O . . "}, kWhite, "c1", false, true},
         {"two strings joined", {". . . . .", ". . . . .", ". . . . .", "X X X X X", "O . O . X"},
-         kWhite, "b1", false, false},
+         kWhite, "b1", false, true},
+        {"five stones", {". . . . . . .", ". . . . . . .", ". . . . . . .", ". . . . . . .",
+                         ". . . . . . .", "X X X X X X X", "O O O O . . X"},
+         kWhite, "e1", false, true},
+        {"six stones", {". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
+                        ". . . . . . . .", ". . . . . . . .", "X X X X X X X X", "O O O O O . . X"},
+         kWhite, "f1", false, false},
         {"captures", {". . . .", "X X X .", "O O X .", ". O X ."}, kBlack, "a1", true, true},
     };
     for (const Case& c : cases) {

@@ -70,7 +70,7 @@ struct OneThreadCase {
     // under its node's lock and the ownership counts under theirs (the move
     // priors come from the compiled-in feature weights: a new table means
     // recording them again with that older search). The playouts changed
-    // since (no self-atari of a big string): recorded again from this search
+    // since (no self-atari of more than five stones): recorded again from this search
     // on one thread.
     int32_t root_visits;
     double root_wins;
@@ -82,11 +82,11 @@ struct OneThreadCase {
 TEST(SearchThreads, OneThreadSearchKeepsItsStatistics) {
     const OneThreadCase cases[] = {
         {"empty 9x9", 9, {}, 12345, 3000,
-         3000, 1396.5858024256381, 3325, 0x860a3e7dbbd34a66ull, 0x50513e7c67a2b092ull},
+         3000, 1405.1771604402065, 3150, 0x6d25dcfa366d23e4ull, 0x90e5eaba94efaeebull},
         {"9x9 opening", 9, {{4, 4}, {2, 6}, {6, 2}, {2, 2}, {6, 6}}, 7, 2000,
-         2000, 854.80185182895559, 2030, 0x22c0759b1b181df4ull, 0xabe8460742c85b2eull},
+         2000, 866.65617286525628, 2065, 0xd2ce2e2b4bb30911ull, 0x23faf69e5600cad6ull},
         {"empty 19x19", 19, {}, 99, 400,
-         400, 195.9171745104251, 455, 0xa091f5365cf3b67eull, 0xadac0dedae4ba254ull},
+         400, 199.84182825800974, 385, 0x2225edf0b96c79ecull, 0xd03964187dd8c490ull},
     };
     for (const OneThreadCase& c : cases) {
         SCOPED_TRACE(c.name);
