@@ -17,6 +17,8 @@ constexpr uint32_t kFarMoveFactor = 20;
 constexpr uint32_t kTacticalThreshold = 255;
 constexpr int kRandomBudgetDivisor = 64;
 constexpr int kSelfAtariShift = 6;  // self-atari weight divided by 64
+// The largest self-atari the random phase plays (throw-ins, nakade).
+constexpr int kMaxSacrificeStones = 5;
 // Colour-field shifts of S, E, W, N in the 3x3 code (board/pattern3x3.h);
 // their atari flags are bits 16 to 19 in the same order.
 constexpr int kNeighbourShift[4] = {2, 6, 8, 12};
@@ -33,6 +35,24 @@ int string_liberty(const Board& b, int stone) {
         s = b.next_stone[s];
     } while (s != stone);
     return -1;
+}
+
+// Stones of the string `c` would make at v: v and its own neighbour strings.
+int self_atari_stones(const Board& b, int v, int c) {
+    int roots[4];
+    int count = 0;
+    int stones = 1;
+    for (int d = 0; d < 4; ++d) {
+        const int n = v + b.dir4[d];
+        if (b.square[n] != c) continue;
+        const int root = b.string_id[n];
+        bool known = false;
+        for (int k = 0; k < count; ++k) known |= roots[k] == root;
+        if (known) continue;
+        roots[count++] = root;
+        stones += b.string_stones[root];
+    }
+    return stones;
 }
 
 // Most points have two empty neighbours; only the rest need the full test.
@@ -73,6 +93,35 @@ int tactical_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table) {
     return pos.roulette[entries - 1].vertex;
 }
 
+enum WalkVerdict { kRefused, kPlain, kSmallSelfAtari };
+
+// The random phase's acceptance test; it also tells the walk whether the
+// point is a self-atari, which lowers its weight.
+inline WalkVerdict walk_verdict(const PlayoutPosition& pos, int colour, int v) {
+    if (v == pos.ko_vertex) return kRefused;
+    if (playout_own_eye(pos, pos.to_move, v)) return kRefused;
+    const int empties = empty_neighbours(pos, v);
+    if (empties == 0) {
+        // No liberty of its own: it needs a capture, or an own neighbour
+        // string with a liberty to spare, else it is suicide (this also
+        // refuses a point walled in by the opponent that captures nothing).
+        bool lives = false;
+        for (int d = 0; d < 4; ++d) {
+            const int n = v + pos.dir4[d];
+            const int sq = pos.square[n];
+            if (sq == kOffBoard) continue;
+            const int libs = liberties_at(pos, n);
+            if (sq == colour ? libs >= 2 : libs < 2) lives = true;
+        }
+        if (!lives) return kRefused;
+    }
+    if (empties >= 2 || !playout_self_atari(pos, v, colour)) return kPlain;
+    // Throw-ins and the sacrifices that kill an eye space (the dead shapes
+    // hold at most five stones) stay; a bigger string given away is nearly
+    // always a living group filling its own eye.
+    return self_atari_stones(pos, v, colour) <= kMaxSacrificeStones ? kSmallSelfAtari : kRefused;
+}
+
 // The random phase: max(1, E / 64) walks, each from a random point of the
 // empty list in a random direction to the first acceptable point.
 int random_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table, int c) {
@@ -85,22 +134,23 @@ int random_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table, int
         const int start = static_cast<int>(random_below(rng, static_cast<uint32_t>(empties)));
         const bool down = (random_next(rng) >> 31) != 0;
         int found = -1;
+        WalkVerdict verdict = kRefused;
+        auto accept = [&](int i) {
+            verdict = walk_verdict(pos, c, pos.empty_list[i]);
+            if (verdict != kRefused) found = pos.empty_list[i];
+        };
         if (down) {
-            for (int i = start; i >= 0 && found < 0; --i)
-                if (playout_move_ok(pos, c, pos.empty_list[i], true)) found = pos.empty_list[i];
-            for (int i = empties - 1; i > start && found < 0; --i)
-                if (playout_move_ok(pos, c, pos.empty_list[i], true)) found = pos.empty_list[i];
+            for (int i = start; i >= 0 && found < 0; --i) accept(i);
+            for (int i = empties - 1; i > start && found < 0; --i) accept(i);
         } else {
-            for (int i = start; i < empties && found < 0; ++i)
-                if (playout_move_ok(pos, c, pos.empty_list[i], true)) found = pos.empty_list[i];
-            for (int i = 0; i < start && found < 0; ++i)
-                if (playout_move_ok(pos, c, pos.empty_list[i], true)) found = pos.empty_list[i];
+            for (int i = start; i < empties && found < 0; ++i) accept(i);
+            for (int i = 0; i < start && found < 0; ++i) accept(i);
         }
         // The position does not change between walks: a failed walk fails
         // on the first try.
         if (found < 0) return -1;
         uint32_t w = table[pattern3x3_code(pos, found)];
-        if (quick_self_atari(pos, found, c)) w >>= kSelfAtariShift;
+        if (verdict == kSmallSelfAtari) w >>= kSelfAtariShift;
         if (w == 0) w = 1;
         total += w;
         pos.roulette[entries].vertex = found;
@@ -279,23 +329,8 @@ bool playout_own_eye(const Board& b, int colour, int v) {
 }
 
 bool playout_move_ok(const PlayoutPosition& pos, int colour, int v, bool allow_self_atari) {
-    if (v == pos.ko_vertex) return false;
-    if (playout_own_eye(pos, pos.to_move, v)) return false;
-    if (empty_neighbours(pos, v) == 0) {
-        // No liberty of its own: it needs a capture, or an own neighbour
-        // string with a liberty to spare, else it is suicide (this also
-        // refuses a point walled in by the opponent that captures nothing).
-        bool lives = false;
-        for (int d = 0; d < 4; ++d) {
-            const int n = v + pos.dir4[d];
-            const int sq = pos.square[n];
-            if (sq == kOffBoard) continue;
-            const int libs = liberties_at(pos, n);
-            if (sq == colour ? libs >= 2 : libs < 2) lives = true;
-        }
-        if (!lives) return false;
-    }
-    return allow_self_atari || !playout_self_atari(pos, v, colour);
+    const int verdict = walk_verdict(pos, colour, v);
+    return verdict == kPlain || (verdict == kSmallSelfAtari && allow_self_atari);
 }
 
 int play_playout_move(PlayoutPosition& pos, Taus88Rng& rng, const PlayoutPatternTables& tables) {

@@ -7,7 +7,8 @@
 // points around it that are not self-ataris; each is weighted by its 3x3
 // pattern entry and liberty factors and one is drawn by roulette. Random
 // phase otherwise: a few walks from random points of the empty list, each
-// taking the first acceptable point, weighted by the same table.
+// taking the first acceptable point (never a self-atari of more than five
+// stones), weighted by the same table.
 //
 // Scratch lives in the position (`candidates`, `roulette`, and
 // `capture_points`, which carries an unrescuable string's liberty over to the
@@ -44,7 +45,8 @@ int playout_tactical_roulette(PlayoutPosition& position, int count, const uint16
 // Acceptance test of the random phase for the empty interior point `vertex`:
 // refuses the ko point, an own eye of the side to move, a point whose four
 // neighbours are all opponent stones (or off-board) unless it captures, a
-// suicide, and, unless `allow_self_atari`, a self-atari.
+// suicide, and a self-atari, except with `allow_self_atari` one that leaves
+// at most five stones in atari (throw-ins and the sacrifices that kill).
 bool playout_move_ok(const PlayoutPosition& position, int colour, int vertex,
                      bool allow_self_atari);
 

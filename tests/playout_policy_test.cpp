@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "board/move_tests.h"
@@ -269,6 +270,61 @@ TEST(PlayoutPolicy, RandomPhaseWeights) {
                 << "entry " << entry << " move " << vertex_text(base, move);
         }
         EXPECT_TRUE(saw_self_atari && saw_plain) << "fixture should offer both kinds";
+    }
+}
+
+TEST(PlayoutPolicy, RandomPhaseKeepsSmallSacrificesButNotBigOnes) {
+    // A self-atari is playable in the random phase while it leaves at most
+    // five stones in atari.
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int colour;
+        const char* vertex;
+        bool ok_without_self_atari;
+        bool ok_with_self_atari;
+    };
+    const Case cases[] = {
+        {"two liberties", {". . . .", ". . . .", "X X X .", ". . X ."}, kWhite, "a2", true, true},
+        {"lone throw-in", {". . . .", ". . . .", "X X X .", ". . X ."}, kWhite, "b1", false, true},
+        {"two stones", {". . . .", ". . . .", "X X X .", "O . . X"}, kWhite, "b1", false, true},
+        {"three stones", {". . . .", ". . . .", "X X X X", "O O . . "}, kWhite, "c1", false, true},
+        {"two strings joined", {". . . . .", ". . . . .", ". . . . .", "X X X X X", "O . O . X"},
+         kWhite, "b1", false, true},
+        {"five stones", {". . . . . . .", ". . . . . . .", ". . . . . . .", ". . . . . . .",
+                         ". . . . . . .", "X X X X X X X", "O O O O . . X"},
+         kWhite, "e1", false, true},
+        {"six stones", {". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
+                        ". . . . . . . .", ". . . . . . . .", "X X X X X X X X", "O O O O O . . X"},
+         kWhite, "f1", false, false},
+        {"captures", {". . . .", "X X X .", "O O X .", ". O X ."}, kBlack, "a1", true, true},
+    };
+    for (const Case& c : cases) {
+        Position p = position_from_rows(c.rows, c.colour);
+        const int v = point(p, c.vertex);
+        EXPECT_EQ(playout_move_ok(p, c.colour, v, false), c.ok_without_self_atari) << c.name;
+        EXPECT_EQ(playout_move_ok(p, c.colour, v, true), c.ok_with_self_atari) << c.name;
+    }
+}
+
+TEST(PlayoutPolicy, RandomPhaseDoesNotFillTheEyeOfABigString) {
+    // Black's two strings share the liberties a5 and b3. b3 takes white's b4
+    // and lives; a5 would put all eight stones in atari. White's three
+    // eyes are refused to black, so black's only move is b3; white itself
+    // has no move at all (b3 and a5 are suicides, the rest its own eyes).
+    const Position base = position_from_rows({". X X O .",
+                                              "X O X O O",
+                                              "X . X O .",
+                                              "X X O O O",
+                                              "O O O . O"});
+    ASSERT_EQ(base.last_move, 0);  // no tactical phase
+    for (int seed = 1; seed <= 20; ++seed) {
+        Position p = base;
+        Taus88Rng rng = taus88_from_seed(seed);
+        EXPECT_EQ(play_playout_move(p, rng, uniform_tables()), point(p, "b3")) << "seed " << seed;
+        Position q = base;
+        q.to_move = kWhite;
+        EXPECT_EQ(play_playout_move(q, rng, uniform_tables()), kPass) << "seed " << seed;
     }
 }
 

@@ -202,6 +202,40 @@ TEST(PlayoutRun, BlackEyeWithTwoWhiteDiagonalsIsAreaButNotOwned) {
     ownership_reset(stats);
 }
 
+TEST(PlayoutRun, CornerGroupWithAFalseLookingEyeSurvives) {
+    // Black's corner group lives: b7 takes white's b8 whenever black likes,
+    // and white can play neither b7 nor a9. Filling a9 first, a point that
+    // looks like a false eye (b8 is white), puts all eleven stones in atari
+    // and white takes them at b7; the playouts must not do that. Either side
+    // may start.
+    const std::vector<std::string> corner = {". X X O O . . . .",
+                                             "X O X X O . . . .",
+                                             "X . X O O . . . .",
+                                             "X X O O . . . . .",
+                                             "X O O . . . . . .",
+                                             "O O . . . . . . .",
+                                             ". . . . . . . . .",
+                                             ". . . . . . . . .",
+                                             ". . . . . . . . ."};
+    constexpr int kPlayouts = 400;
+    for (int to_move : {kBlack, kWhite}) {
+        const Position start = position_from_rows(corner, to_move);
+        random_instance() = taus88_from_seed(17 + to_move);
+        int lost = 0;
+        for (int i = 0; i < kPlayouts; ++i) {
+            PlayoutPosition p = start;
+            PlayoutResult result{};
+            playout_result_clear(result);
+            run_playout(result, p, false);
+            lost += p.square[point(p, "a8")] != kBlack || p.square[point(p, "c8")] != kBlack;
+        }
+        EXPECT_LE(lost, kPlayouts / 100) << "lost " << lost << " of " << kPlayouts
+                                         << ", " << (to_move == kBlack ? "black" : "white")
+                                         << " to move";
+    }
+    ownership_reset(ownership_stats_instance());
+}
+
 TEST(PlayoutRun, BothSidesWithoutAPointPassTwice) {
     // Every empty point is a white eye and walled in for black.
     Position p = position_from_rows({". O .", "O . O", ". O ."});
