@@ -1,0 +1,1 @@
+python3 /work/shared/tools/match.py --black "env OPENBLAS_NUM_THREADS=1 /work/bin/korvi_cpu_t5 -g -t 2 --noponder" --white "env OPENBLAS_NUM_THREADS=1 /work/bin/korvi_cpu_8215275 -g -t 2 --noponder" --name-a t5 --name-b main --games 4 --size 19 --komi 7.5 --main-time 120 --byo-time 10 --byo-stones 5 --sgf-dir sgf19_e

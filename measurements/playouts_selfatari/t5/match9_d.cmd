@@ -1,0 +1,1 @@
+python3 /work/shared/tools/match.py --black "env OPENBLAS_NUM_THREADS=1 /work/bin/korvi_cpu_t5 -g -t 2 --noponder" --white "env OPENBLAS_NUM_THREADS=1 /work/bin/korvi_cpu_8215275 -g -t 2 --noponder" --name-a t5 --name-b main --games 6 --size 9 --komi 7.5 --main-time 60 --byo-time 5 --byo-stones 5 --sgf-dir sgf9_d
