@@ -10,13 +10,10 @@
 KORVI=${KORVI:-build/korvi_cpu}
 OUT=${OUT:-measurements/clock_matches}
 GNUGO="/usr/games/gnugo --mode gtp --level 10"
-M=${MATCH:-$(cd "$(dirname "$0")/../.." && pwd)/../shared/tools/match.py}
-mkdir -p "$OUT"
+. "$(dirname "$0")/../match_run.sh"
 run() {
     name=$1; white=$2; shift 2
-    echo "python3 $M --black \"$KORVI -g -t 2\" --white \"$white\" --name-a korvi $* --stderr-dir $OUT/$name" > "$OUT/$name.cmd"
-    nohup python3 $M --black "$KORVI -g -t 2" --white "$white" --name-a korvi "$@" \
-        --stderr-dir "$OUT/$name" > "$OUT/$name.txt" 2>&1 &
+    run_match "$OUT" "$name" "$KORVI -g -t 2" "$white" --name-a korvi "$@"
 }
 for name in "$@"; do
     case $name in

@@ -14,13 +14,11 @@ KORVI=${KORVI:-build/korvi_cpu}
 PACHI=${PACHI:-/work/pachi/pachi/pachi}
 OUT=${OUT:-measurements/strength}
 GNUGO="/usr/games/gnugo --mode gtp --level 10"
-M=${MATCH:-$(cd "$(dirname "$0")/../.." && pwd)/../shared/tools/match.py}
-mkdir -p "$OUT"
+. "$(dirname "$0")/../match_run.sh"
 run() {
     name=$1; other=$2; shift 2
-    echo "python3 $M --black \"$KORVI -g -t 2 --noponder\" --white \"$other\" --name-a korvi --komi 7.5 $* --sgf-dir $OUT/$name.sgf --stderr-dir $OUT/$name" > "$OUT/$name.cmd"
-    nohup python3 $M --black "$KORVI -g -t 2 --noponder" --white "$other" --name-a korvi --komi 7.5 "$@" \
-        --sgf-dir "$OUT/$name.sgf" --stderr-dir "$OUT/$name" > "$OUT/$name.txt" 2>&1 &
+    run_match "$OUT" "$name" "$KORVI -g -t 2 --noponder" "$other" --name-a korvi --komi 7.5 "$@" \
+        --sgf-dir "$OUT/$name.sgf"
 }
 for name in "$@"; do
     case $name in
