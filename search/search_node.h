@@ -74,6 +74,17 @@ inline bool add_one_saturating(std::atomic<int32_t>& counter, bool cold = false)
     return true;
 }
 
+// Adds `n` (positive) to a counter, stopping at kMaxCount; false when it
+// was there already.
+inline bool add_saturating(std::atomic<int32_t>& counter, int32_t n) {
+    int32_t v = counter.load(std::memory_order_relaxed);
+    do {
+        if (v >= kMaxCount) return false;
+    } while (!counter.compare_exchange_weak(v, v > kMaxCount - n ? kMaxCount : v + n,
+                                            std::memory_order_relaxed));
+    return true;
+}
+
 inline void add_to(std::atomic<double>& value, double amount) {
     double v = value.load(std::memory_order_relaxed);
     while (!value.compare_exchange_weak(v, v + amount, std::memory_order_relaxed)) {

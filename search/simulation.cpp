@@ -131,16 +131,6 @@ float amaf_credit(int side, float s) {
     return 0.0f;
 }
 
-// Adds `n` to a counter, stopping at kMaxCount; false when it was there.
-bool add_saturating(std::atomic<int32_t>& counter, int32_t n) {
-    int32_t v = counter.load(std::memory_order_relaxed);
-    do {
-        if (v >= kMaxCount) return false;
-    } while (!counter.compare_exchange_weak(v, v > kMaxCount - n ? kMaxCount : v + n,
-                                            std::memory_order_relaxed));
-    return true;
-}
-
 constexpr int kBatchSlots = 128;    // a power of two
 constexpr int kBatchParents = 96;   // written out when this many parents are held
 static_assert(kBatchSlots == 1 << 7 && kBatchParents < kBatchSlots, "the slot hash takes 7 bits");
