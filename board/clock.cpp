@@ -84,7 +84,15 @@ void clock_reset(Clock& clock) {
 
 void clock_adjust(Clock& clock, int colour, int32_t time, int32_t stones) {
     clock.remaining[colour] = time;
-    if (stones != 0) clock.in_byo[colour] = true;
+    // Stones 0 is the controller's main time. Our own charge can have moved
+    // us into byo-yomi before the controller did (it sends whole seconds, so
+    // 0.9 s left reads as 0); staying there would read the main time left
+    // as a whole period's and leave every later move without thinking time.
+    if (stones != 0) {
+        clock.in_byo[colour] = true;
+    } else if (clock.main_time > 0) {
+        clock.in_byo[colour] = false;
+    }
     if (clock.byo_stones) {
         clock.stones_left[colour] = stones;
     } else if (clock.byo_periods) {

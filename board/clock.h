@@ -45,7 +45,8 @@ void clock_set(Game& game, int32_t main_time, int32_t byo_time, int32_t byo_ston
 // in byo-yomi with a full byo-yomi time. Start stamps and moves_expected stay.
 void clock_reset(Clock& clock);
 // time_left: remaining = time; a non-zero stone count means byo-yomi and sets
-// the stones (Canadian) or periods (Japanese) left.
+// the stones (Canadian) or periods (Japanese) left, a zero count main time
+// (on a clock that has main time).
 void clock_adjust(Clock& clock, int colour, int32_t time, int32_t stones);
 // "Black time: hh:mm:ss[, ...]" ("Black time: no limit" on a clock without
 // limit) and the white line, then an empty line, on standard error.

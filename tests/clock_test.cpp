@@ -273,6 +273,29 @@ TEST(ClockAdjust, SetsTimeAndTheCountOfTheSystemInUse) {
     EXPECT_EQ(game.clock.stones_left[0], 0);
 }
 
+// The controller sends whole seconds: with 1.5 s of main time it says 1, we
+// charge a 1.49 s move against that and enter byo-yomi on our own, while the
+// controller still has main time and says "0 0". Its word holds: a move with
+// a whole period ahead gets a period's share, not nothing.
+TEST(ClockAdjust, ControllerMainTimeTakesUsOutOfByoYomi) {
+    Game game = game_of_size(19);
+    clock_set(game, 12000, 1000, 5, 0);
+    clock_adjust(game.clock, 0, 100, 0);
+    clock_charge(game.clock, 0, 149);
+    EXPECT_TRUE(game.clock.in_byo[0]);
+    clock_adjust(game.clock, 0, 0, 0);
+    EXPECT_FALSE(game.clock.in_byo[0]);
+    EXPECT_GT(clock_budget(game, 0), 100);
+
+    // Without main time there is nothing to go back to.
+    clock_set(game, 0, 1000, 5, 0);
+    clock_adjust(game.clock, 1, 700, 0);
+    EXPECT_TRUE(game.clock.in_byo[1]);
+    clock_set(game, 0, 1000, 0, 5);
+    clock_adjust(game.clock, 1, 700, 0);
+    EXPECT_TRUE(game.clock.in_byo[1]);
+}
+
 std::string clocks_text(const Clock& clock) {
     testing::internal::CaptureStderr();
     display_clocks(clock);

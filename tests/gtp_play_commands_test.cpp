@@ -322,9 +322,9 @@ TEST_F(PlayCommands, TimeCommandsSetCentiseconds) {
     EXPECT_EQ(c.remaining[kBlack], 2000);
     EXPECT_TRUE(c.in_byo[kBlack]);
     EXPECT_EQ(c.stones_left[kBlack], 5);
-    ok_text("time_left b 15 0");  // stones 0: only the time, byo-yomi stays
+    ok_text("time_left b 15 0");  // stones 0: the controller's main time
     EXPECT_EQ(c.remaining[kBlack], 1500);
-    EXPECT_TRUE(c.in_byo[kBlack]);
+    EXPECT_FALSE(c.in_byo[kBlack]);
     EXPECT_FALSE(c.in_byo[kWhite]);
 
     ok_text("kgs-time_settings byoyomi 600 30 5");
