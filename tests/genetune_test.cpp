@@ -84,10 +84,14 @@ GenetuneState sample_state(int size, int generation, int entry) {
     return state;
 }
 
-// Two small positions for a tiny run: one won, one lost.
+// Two small positions for a tiny run: one won, one lost. Where the
+// backslash of the names separates folders, the folders are made.
 void write_tiny_position_set(const std::string& dir) {
-    write_file(position_file_name(dir, kWinPrefix, 1), small_record({"c3", "d4", "b3", "c4"}));
-    write_file(position_file_name(dir, kLossPrefix, 1), small_record({"c3", "d4", "b3"}));
+    const std::string won = position_file_name(dir, kWinPrefix, 1);
+    const std::string lost = position_file_name(dir, kLossPrefix, 1);
+    for (const std::string& name : {won, lost}) fs::create_directories(fs::path(name).parent_path());
+    write_file(won, small_record({"c3", "d4", "b3", "c4"}));
+    write_file(lost, small_record({"c3", "d4", "b3"}));
 }
 
 GenetuneOptions tiny_run(const std::string& dir) {
@@ -208,8 +212,8 @@ TEST(Genetune, UnsoundStateFilesAreRefused) {
     } cases[] = {
         {"empty", ""},
         {"cut in half", good.substr(0, good.size() / 2)},
-        {"cut in the last gene", good.substr(0, good.size() - 7)},
-        {"no end line", replaced("end\n", "")},
+        {"cut in the last gene", good.substr(0, good.size() - 10)},
+        {"no end line", good.substr(0, good.rfind("end"))},
         {"another version", replaced("genetune state 1", "genetune state 2")},
         {"another pool size", replaced("pool 3", "pool 4")},
         {"another gene count", replaced("genes 60", "genes 59")},
