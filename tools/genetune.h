@@ -13,6 +13,7 @@
 //
 // The positions of one fitness are shared out among threads; each thread
 // plays with its own generator and counts ownership into its own shard.
+//
 // The genes scale the compiled-in playout pattern weights: pattern i of the
 // list is weighted by gene i mod 60 (capped below the tables' fixed-point
 // ceiling of 128). Each candidate's tables replace the process-wide ones
