@@ -7,7 +7,12 @@
 // positions of (2 (share of 250 playouts won - target))^2. A pool of
 // candidate gene vectors is evolved by tournament selection and uniform
 // crossover; every candidate that sets a new best error is saved as
-// matcher_<error>.txt, one gene a line.
+// matcher_<error>.txt, one gene a line. The pool is saved after every
+// measured candidate (tools/genetune_state.h) and a run that finds the saved
+// pool in its folder goes on from it.
+//
+// The positions of one fitness are shared out among threads; each thread
+// plays with its own generator and counts ownership into its own shard.
 //
 // The genes scale the compiled-in playout pattern weights: pattern i of the
 // list is weighted by gene i mod 60 (capped below the tables' fixed-point
@@ -40,6 +45,7 @@ struct GenetuneOptions {
     int pool_size = kGenePoolSize;
     int files_per_set = kPositionFilesPerSet;
     int max_generations = 0;  // 0: until the best error reaches 0
+    int threads = 0;          // of each fitness; 0: option_threads
 };
 
 // The genes of the tables in force; {1.0} while the compiled-in tables are.
@@ -50,10 +56,15 @@ std::vector<float>& genetune_genes();
 GenetunePositionSets load_position_sets(const std::string& directory, int count);
 
 // Error of one position against its target under the tables in force.
+// Resets the ownership statistics first: only while no playout runs.
 float position_error(const PlayoutPosition& position, float target);
 
-// Mean position error over the three sets (NaN when all are empty).
-float pattern_fitness(const GenetunePositionSets& sets);
+// Mean position error over the three sets (NaN when all are empty), the
+// positions measured on `threads` threads (this one among them). The errors
+// are summed in the sets' order whatever the threads' timing, so the result
+// varies by playout chance only. No playout may run elsewhere meanwhile, and
+// the tables must stay installed until it returns.
+float pattern_fitness(const GenetunePositionSets& sets, int threads = 1);
 
 // Makes `genes` the process-wide genes and installs the tables they give.
 void install_gene_tables(const std::vector<float>& genes);
