@@ -72,8 +72,22 @@ bool is_quick_move(const TreeSearch& search) {
     if (!search.use_network || search.game->last_move == kPass) return false;
     const SearchNode* first = search.root.first_child.load(std::memory_order_acquire);
     if (!first) return false;
-    const SearchNode* second = first->next_sibling;
-    return !second || first->prior > 5.0f * second->prior;
+    if (!first->next_sibling) return true;
+    // The two largest priors, wherever they stand: a root kept from the last
+    // search has its children in the order the report left them (by visits),
+    // and a well-visited move of small prior second in that order is no sign
+    // that the network is sure.
+    float top = -1.0f;
+    float runner_up = -1.0f;
+    for (const SearchNode* c = first; c; c = c->next_sibling) {
+        if (c->prior > top) {
+            runner_up = top;
+            top = c->prior;
+        } else if (c->prior > runner_up) {
+            runner_up = c->prior;
+        }
+    }
+    return top > 5.0f * runner_up;
 }
 
 bool early_exit(SearchNode& root, int colour) {

@@ -277,6 +277,9 @@ TEST_F(SearchGame, QuickMoveRule) {
         {"no children", true, 40, {}, false},
         {"after a pass", true, kPass, {0.9f, 0.01f}, false},
         {"without the network", false, 40, {0.9f, 0.01f}, false},
+        // A root kept from the last search is ordered by visits, not priors.
+        {"kept root: the runner-up prior further down", true, 40, {0.3f, 0.05f, 0.25f}, false},
+        {"kept root: the dominant prior not first", true, 40, {0.05f, 0.01f, 0.8f}, true},
     };
     for (const Case& c : cases) {
         game.last_move = c.last_move;
