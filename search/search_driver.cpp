@@ -246,9 +246,12 @@ int search_move(TreeSearch& search, int colour, int flags) {
     //    starts after the planned stop.
     {
         Position root_position = game;
+        // A root kept from the last search is not expanded again: no pass
+        // runs, and timing nothing would halve the estimate every move.
+        const bool fresh_root = !root.first_child.load(std::memory_order_acquire);
         const SteadyClock::time_point root_start = SteadyClock::now();
         expand_root(root, search.node_count, root_position, plan.root_passes);
-        if (plan.root_passes > 0) {
+        if (plan.root_passes > 0 && fresh_root) {
             record_network_passes(plan.root_passes, microseconds_since(root_start));
         }
     }

@@ -10,6 +10,7 @@
 #include "board/options.h"
 #include "board/zobrist.h"
 #include "network/network.h"
+#include "search/move_time.h"
 #include "search/reports.h"
 #include "search/search_driver.h"
 #include "search/transposition_table.h"
@@ -290,6 +291,31 @@ TEST_F(SearchGame, QuickMoveRule) {
         set_children(search.root, specs);
         EXPECT_EQ(is_quick_move(search), c.expected) << c.why;
     }
+}
+
+// A root kept from the last search runs no network pass at the root, so it
+// must not feed the pass-time estimate (timing nothing halved it each move).
+TEST_F(SearchGame, KeptRootLeavesThePassEstimate) {
+    init_network();
+    option_nets = true;
+    option_threads = 1;
+    option_playouts = 2;
+    Game big;
+    test::new_game(big, 19);
+    position_play(big, kBlack, vertex_at(big, 3, 3));
+    big.move_number = 40;  // past the opening book
+    TreeSearch search(&big);
+    ASSERT_TRUE(search.use_network);
+    set_children(search.root, {{vertex_at(big, 15, 15), 0.4f}, {vertex_at(big, 15, 3), 0.35f},
+                               {vertex_at(big, 3, 15), 0.25f}});
+    reset_network_pass_estimate();
+    record_network_passes(8, 8 * 20000);
+    testing::internal::CaptureStderr();
+    search_move(search, kWhite, 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(log.find("root priors: network (8 network passes)"), std::string::npos) << log;
+    EXPECT_EQ(network_pass_estimate_us(), 20000);
+    reset_network_pass_estimate();
 }
 
 TEST_F(SearchGame, NetworkSearchOn19x19GivesALegalMove) {
