@@ -158,6 +158,16 @@ protected:
         option_playouts = saved_playouts;
         option_nets = saved_nets;
     }
+    // 19x19, one stone down, past the opening book, searched with the network.
+    static void start_network_game(Game& big, int threads, int playouts) {
+        init_network();
+        option_nets = true;
+        option_threads = threads;
+        option_playouts = playouts;
+        test::new_game(big, 19);
+        position_play(big, kBlack, vertex_at(big, 3, 3));
+        big.move_number = 40;
+    }
     Game game;
     int saved_threads = 1, saved_playouts = 0;
     bool saved_nets = true;
@@ -296,14 +306,8 @@ TEST_F(SearchGame, QuickMoveRule) {
 // A root kept from the last search runs no network pass at the root, so it
 // must not feed the pass-time estimate (timing nothing halved it each move).
 TEST_F(SearchGame, KeptRootLeavesThePassEstimate) {
-    init_network();
-    option_nets = true;
-    option_threads = 1;
-    option_playouts = 2;
     Game big;
-    test::new_game(big, 19);
-    position_play(big, kBlack, vertex_at(big, 3, 3));
-    big.move_number = 40;  // past the opening book
+    start_network_game(big, 1, 2);
     TreeSearch search(&big);
     ASSERT_TRUE(search.use_network);
     set_children(search.root, {{vertex_at(big, 15, 15), 0.4f}, {vertex_at(big, 15, 3), 0.35f},
@@ -319,14 +323,8 @@ TEST_F(SearchGame, KeptRootLeavesThePassEstimate) {
 }
 
 TEST_F(SearchGame, NetworkSearchOn19x19GivesALegalMove) {
-    init_network();
-    option_nets = true;
-    option_threads = 2;
-    option_playouts = 40;
     Game big;
-    test::new_game(big, 19);
-    position_play(big, kBlack, vertex_at(big, 3, 3));
-    big.move_number = 40;  // past the opening book
+    start_network_game(big, 2, 40);
     TreeSearch search(&big);
     ASSERT_TRUE(search.use_network);
     testing::internal::CaptureStderr();
