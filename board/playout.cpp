@@ -26,7 +26,7 @@ int compensation_stones(float compensation) {
     return -kMaxVertices;  // also NaN
 }
 
-void run_playout(PlayoutResult& result, PlayoutPosition& pos, bool early_stop) {
+void run_playout(PlayoutResult& result, PlayoutPosition& pos, bool early_stop, PlayoutRules rules) {
     const int n = pos.board_size;
     const int cap = 2 * n * n;
     const int mercy = n * n / 3;
@@ -45,7 +45,7 @@ void run_playout(PlayoutResult& result, PlayoutPosition& pos, bool early_stop) {
                 if (d >= mercy || -d >= mercy) break;
             }
             const int mover = pos.to_move;
-            const int move = play_playout_move(pos, rng, tables);
+            const int move = play_playout_move(pos, rng, tables, rules);
             if (move >= 0 && played < kAmafHorizon) {
                 uint64_t* mine = mover == kBlack ? result.black_played : result.white_played;
                 const uint64_t* theirs =

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "board/playout_policy.h"
 #include "board/position.h"
 
 namespace korvi {
@@ -33,7 +34,9 @@ inline bool playout_played(const uint64_t* played, int vertex) {
 // `early_stop` also when one side leads by N^2/3 stones), scores it, fills
 // `result` (cleared by the caller) and adds the end state to the
 // process-wide ownership statistics. The position is left at the end.
-void run_playout(PlayoutResult& result, PlayoutPosition& position, bool early_stop);
+// `rules` picks the move policy's variant (board/playout_policy.h).
+void run_playout(PlayoutResult& result, PlayoutPosition& position, bool early_stop,
+                 PlayoutRules rules = PlayoutRules::kSearch);
 
 // komi + handicap in whole stones for the mercy rule: truncated toward zero
 // and saturated at +-kMaxVertices, so that any finite komi (GTP accepts them

@@ -95,9 +95,58 @@ int tactical_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table) {
 
 enum WalkVerdict { kRefused, kPlain, kSmallSelfAtari };
 
+// The first empty orthogonal neighbour of the string through `stone` other
+// than `other`, -1 when there is none.
+int liberty_besides(const Board& b, int stone, int other) {
+    int s = stone;
+    do {
+        for (int d = 0; d < 4; ++d) {
+            const int n = s + b.dir4[d];
+            if (b.square[n] == kEmpty && n != other) return n;
+        }
+        s = b.next_stone[s];
+    } while (s != stone);
+    return -1;
+}
+
+// The one liberty the string made by `colour` at v would keep (v is a
+// self-atari that captures nothing), -1 when it would keep none.
+int self_atari_liberty(const Board& b, int v, int colour) {
+    for (int d = 0; d < 4; ++d) {
+        const int n = v + b.dir4[d];
+        if (b.square[n] == kEmpty) return n;
+    }
+    for (int d = 0; d < 4; ++d) {
+        const int n = v + b.dir4[d];
+        if (b.square[n] != colour) continue;
+        const int l = liberty_besides(b, n, v);
+        if (l >= 0) return l;
+    }
+    return -1;
+}
+
+// A self-atari at v that also leaves an enemy string next to it in atari,
+// where the enemy, to move, captures first and lives: it still has a
+// liberty besides the point where it captures, or it takes so many stones
+// (five) that their points give it room for two eyes. A throw-in into a
+// small eye space is none of these (the enemy's last liberty is where it
+// captures, and the few points it wins cannot make two eyes); a fill of a
+// seki's shared liberty is.
+bool gives_enemy_the_capture(const PlayoutPosition& pos, int colour, int v, int stones) {
+    int last = -2;
+    for (int d = 0; d < 4; ++d) {
+        const int n = v + pos.dir4[d];
+        if (pos.square[n] != 1 - colour || liberties_at(pos, n) != 2) continue;
+        if (last == -2) last = self_atari_liberty(pos, v, colour);
+        if (liberty_besides(pos, n, v) != last || stones >= kMaxSacrificeStones) return true;
+    }
+    return false;
+}
+
 // The random phase's acceptance test; it also tells the walk whether the
 // point is a self-atari, which lowers its weight.
-inline WalkVerdict walk_verdict(const PlayoutPosition& pos, int colour, int v) {
+inline WalkVerdict walk_verdict(const PlayoutPosition& pos, int colour, int v,
+                                PlayoutRules rules = PlayoutRules::kSearch) {
     if (v == pos.ko_vertex) return kRefused;
     if (playout_own_eye(pos, pos.to_move, v)) return kRefused;
     const int empties = empty_neighbours(pos, v);
@@ -119,12 +168,21 @@ inline WalkVerdict walk_verdict(const PlayoutPosition& pos, int colour, int v) {
     // Throw-ins and the sacrifices that kill an eye space (the dead shapes
     // hold at most five stones) stay; a bigger string given away is nearly
     // always a living group filling its own eye.
-    return self_atari_stones(pos, v, colour) <= kMaxSacrificeStones ? kSmallSelfAtari : kRefused;
+    const int stones = self_atari_stones(pos, v, colour);
+    if (stones > kMaxSacrificeStones) return kRefused;
+    // In a seki the smaller side's fills are its only moves (the bigger
+    // side's are refused above); played, they kill it in every playout, so
+    // the dead-stone count leaves them out.
+    if (rules == PlayoutRules::kScoring && gives_enemy_the_capture(pos, colour, v, stones)) {
+        return kRefused;
+    }
+    return kSmallSelfAtari;
 }
 
 // The random phase: max(1, E / 64) walks, each from a random point of the
 // empty list in a random direction to the first acceptable point.
-int random_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table, int c) {
+int random_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table, int c,
+                PlayoutRules rules) {
     const int empties = pos.empty_count;
     if (empties == 0) return -1;  // cannot happen on a legal board; never walk stale entries
     int budget = empties / kRandomBudgetDivisor;
@@ -136,7 +194,7 @@ int random_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table, int
         int found = -1;
         WalkVerdict verdict = kRefused;
         auto accept = [&](int i) {
-            verdict = walk_verdict(pos, c, pos.empty_list[i]);
+            verdict = walk_verdict(pos, c, pos.empty_list[i], rules);
             if (verdict != kRefused) found = pos.empty_list[i];
         };
         if (down) {
@@ -333,7 +391,8 @@ bool playout_move_ok(const PlayoutPosition& pos, int colour, int v, bool allow_s
     return verdict == kPlain || (verdict == kSmallSelfAtari && allow_self_atari);
 }
 
-int play_playout_move(PlayoutPosition& pos, Taus88Rng& rng, const PlayoutPatternTables& tables) {
+int play_playout_move(PlayoutPosition& pos, Taus88Rng& rng, const PlayoutPatternTables& tables,
+                      PlayoutRules rules) {
     const int c = pos.to_move;
     const uint16_t* table =
         reinterpret_cast<const uint16_t*>(tables.pattern3x3_table[c].data());
@@ -341,7 +400,7 @@ int play_playout_move(PlayoutPosition& pos, Taus88Rng& rng, const PlayoutPattern
     const int last = pos.last_move;
     if (last >= 1 && last < pos.vertex_count && pos.square[last] == 1 - c)
         move = tactical_move(pos, rng, table);
-    if (move < 0) move = random_move(pos, rng, table, c);
+    if (move < 0) move = random_move(pos, rng, table, c, rules);
     return quick_play(pos, move < 0 ? kPass : move);
 }
 

@@ -20,10 +20,17 @@
 
 namespace korvi {
 
+// kScoring is for the playouts of the dead-stone count: its random phase
+// also refuses a self-atari that leaves an enemy string next to it in atari
+// when the enemy can capture and live (a seki's shared liberty), while it
+// keeps the throw-ins that kill a small eye space.
+enum class PlayoutRules { kSearch, kScoring };
+
 // Chooses and plays one move (place_stone_fast and the move bookkeeping; the
 // hashes are not updated). Returns the vertex, or -1 for a pass.
 int play_playout_move(PlayoutPosition& position, Taus88Rng& rng,
-                      const PlayoutPatternTables& tables);
+                      const PlayoutPatternTables& tables,
+                      PlayoutRules rules = PlayoutRules::kSearch);
 
 // The same with this thread's generator and the process-wide tables.
 int play_playout_move(PlayoutPosition& position);

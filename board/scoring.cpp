@@ -66,7 +66,7 @@ PointSet dead_stone_mask(const PlayoutPosition& position) {
     for (int i = 0; i < kDeadStonePlayouts; ++i) {
         PlayoutPosition copy = starts[i & 1];
         playout_result_clear(result);
-        run_playout(result, copy, false);
+        run_playout(result, copy, false, PlayoutRules::kScoring);
         for (int x = 0; x < n; ++x)
             for (int y = 0; y < n; ++y) {
                 const int v = vertex_at(position, x, y);

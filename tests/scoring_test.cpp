@@ -174,5 +174,66 @@ TEST(Scoring, DeadStonesOfAFinishedGameDoNotDependOnHowItEnded) {
     EXPECT_FLOAT_EQ(score_after_dead_removal(p), 9.0f);
 }
 
+// Where one side's only moves are self-ataris that put an enemy string in
+// atari too: in a seki (the shape of a lost 19x19 game, top right: black's
+// ten stones f9-j5 against white's h9 and j8-j7, sharing g9 and h7) the
+// enemy captures and lives, so both sides' strings stand; after a throw-in
+// into a two-point eye, or into a bent three whose vital point is taken,
+// the enemy captures and still dies, so the white ring is dead. The rest of
+// each board is settled: black's side has two eyes, white's bottom many.
+TEST(Scoring, SekiStandsWhileThrowInsStillKill) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        const char* ring;  // the one dead string, a white ring, through this stone
+        float score;       // komi 0
+    };
+    const Case cases[] = {
+        {"seki in the corner",
+         {".O.OOX.O.",
+          "OOOOOXXXO",
+          ".O.OOOX.O",
+          "OOOOOOXXX",
+          ".O.O.OXOX",
+          "OOOOOOOOO",
+          ".O.O.O.O.",
+          "OOOOOOOOO",
+          ".O.O.O.O."},
+         nullptr,
+         // Black: its 10 stones; g9 and h7 touch both colours; white the
+         // other 69 points (j9 included).
+         10.0f - 69.0f},
+        {"two-point eye",
+         {"XXXXXXXXX",
+          "X.XXXXX.X",
+          "XXOOOOXXX",
+          "XXO..OXXX",
+          "XXOOOOXXX",
+          "XXXXXXXXX",
+          "OOOOOOOOO",
+          "O.OOO.OOO",
+          "OOOOOOOOO"},
+         "c5",
+         54.0f - 27.0f},
+        {"bent three with its vital point taken",
+         {"X.XXXXX.X",
+          "XXOOOOXXX",
+          "XXO.XOXXX",
+          "XXOO.OXXX",
+          "XXXOOOXXX",
+          "XXXXXXXXX",
+          "OOOOOOOOO",
+          "O.OOO.OOO",
+          "OOOOOOOOO"},
+         "c8",
+         54.0f - 27.0f},
+    };
+    for (const Case& c : cases) {
+        const Position p = position_from_rows(c.rows, kBlack, 0.0f);
+        EXPECT_EQ(final_status_text(p, false), c.ring ? ring_text(p, c.ring) : "") << c.name;
+        EXPECT_FLOAT_EQ(score_after_dead_removal(p), c.score) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace korvi
