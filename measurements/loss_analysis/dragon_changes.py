@@ -4,23 +4,14 @@
 position before Korvi's move and in the one after the opponent's reply:
 Korvi's dragons of 3 stones or more that went from alive to critical or
 dead, and the opponent's that went the other way."""
-import subprocess
+from referee import Referee
 import sys
 
-g = subprocess.Popen(["/usr/games/gnugo", "--mode", "gtp", "--chinese-rules"], stdin=subprocess.PIPE,
-                     stdout=subprocess.PIPE, text=True, bufsize=1)
+referee = Referee()
 
 
 def ask(cmd):
-    g.stdin.write(cmd + "\n")
-    g.stdin.flush()
-    out = []
-    while True:
-        line = g.stdout.readline()
-        if line.strip() == "" and out:
-            return "\n".join(out)
-        if line.strip():
-            out.append(line.strip())
+    return "\n".join(referee.ask(cmd))
 
 
 def statuses(sgf, move):

@@ -5,24 +5,15 @@ position before that move), as "file move estimate" lines.
     gnugo_estimates.py STEP SGF...
 """
 import re
-import subprocess
+from referee import Referee
 import sys
 
 step, files = int(sys.argv[1]), sys.argv[2:]
-g = subprocess.Popen(["/usr/games/gnugo", "--mode", "gtp", "--chinese-rules"], stdin=subprocess.PIPE,
-                     stdout=subprocess.PIPE, text=True, bufsize=1)
+referee = Referee()
 
 
 def ask(cmd):
-    g.stdin.write(cmd + "\n")
-    g.stdin.flush()
-    out = []
-    while True:
-        line = g.stdout.readline()
-        if line.strip() == "" and out:
-            return " ".join(out)
-        if line.strip():
-            out.append(line.strip())
+    return " ".join(referee.ask(cmd))
 
 
 for f in files:
