@@ -23,14 +23,14 @@ constexpr int kMaxSacrificeStones = 5;
 // their atari flags are bits 16 to 19 in the same order.
 constexpr int kNeighbourShift[4] = {2, 6, 8, 12};
 
-// The first empty orthogonal neighbour of the string through `stone`,
-// walking its stones from `stone`. The string must have a liberty.
-int string_liberty(const Board& b, int stone) {
+// The first empty orthogonal neighbour of the string through `stone` other
+// than `other`, walking its stones from `stone`; -1 when there is none.
+int string_liberty(const Board& b, int stone, int other = -1) {
     int s = stone;
     do {
         for (int d = 0; d < 4; ++d) {
             const int n = s + b.dir4[d];
-            if (b.square[n] == kEmpty) return n;
+            if (b.square[n] == kEmpty && n != other) return n;
         }
         s = b.next_stone[s];
     } while (s != stone);
@@ -95,20 +95,6 @@ int tactical_move(PlayoutPosition& pos, Taus88Rng& rng, const uint16_t* table) {
 
 enum WalkVerdict { kRefused, kPlain, kSmallSelfAtari };
 
-// The first empty orthogonal neighbour of the string through `stone` other
-// than `other`, -1 when there is none.
-int liberty_besides(const Board& b, int stone, int other) {
-    int s = stone;
-    do {
-        for (int d = 0; d < 4; ++d) {
-            const int n = s + b.dir4[d];
-            if (b.square[n] == kEmpty && n != other) return n;
-        }
-        s = b.next_stone[s];
-    } while (s != stone);
-    return -1;
-}
-
 // The one liberty the string made by `colour` at v would keep (v is a
 // self-atari that captures nothing), -1 when it would keep none.
 int self_atari_liberty(const Board& b, int v, int colour) {
@@ -119,7 +105,7 @@ int self_atari_liberty(const Board& b, int v, int colour) {
     for (int d = 0; d < 4; ++d) {
         const int n = v + b.dir4[d];
         if (b.square[n] != colour) continue;
-        const int l = liberty_besides(b, n, v);
+        const int l = string_liberty(b, n, v);
         if (l >= 0) return l;
     }
     return -1;
@@ -138,7 +124,7 @@ bool gives_enemy_the_capture(const PlayoutPosition& pos, int colour, int v, int 
         const int n = v + pos.dir4[d];
         if (pos.square[n] != 1 - colour || liberties_at(pos, n) != 2) continue;
         if (last == -2) last = self_atari_liberty(pos, v, colour);
-        if (liberty_besides(pos, n, v) != last || stones >= kMaxSacrificeStones) return true;
+        if (string_liberty(pos, n, v) != last || stones >= kMaxSacrificeStones) return true;
     }
     return false;
 }
