@@ -97,12 +97,19 @@ def load(path):
 
 def run(exe, case):
     status, out, err = run_once(exe, case)
-    if not out and not err:
-        # The program always writes its start-up lines: with nothing at all,
-        # wine failed to start it (seen once on a loaded machine). Once more.
-        print("note: %s: no output at all (status %d), run again" % (case["name"], status))
+    for _ in range(2):
+        if not wine_failed(out, err):
+            break
+        print("note: %s: wine failed to run it (status %d), run again" % (case["name"], status))
         status, out, err = run_once(exe, case)
     return check(case, status, out, err)
+
+
+def wine_failed(out, err):
+    # The program always writes its start-up lines: with nothing at all, wine
+    # failed to start it; a lost connection to the wineserver kills the
+    # program mid-run (both seen on loaded machines).
+    return not out and (not err or "wine client error" in err)
 
 
 def run_once(exe, case):
