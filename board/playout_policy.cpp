@@ -390,7 +390,8 @@ int eye_space_vital_point(const PlayoutPosition& pos, int c, int last) {
     const int owner = 1 - c;
     for (int d = 0; d < 4; ++d) {
         const int start = last + pos.dir4[d];
-        if (pos.square[start] != kEmpty) continue;
+        // Three empty neighbours already make a larger region.
+        if (pos.square[start] != kEmpty || empty_neighbours(pos, start) >= 3) continue;
         int region[4];
         int size = 1;
         region[0] = start;
@@ -401,7 +402,9 @@ int eye_space_vital_point(const PlayoutPosition& pos, int c, int last) {
                 if (sq == owner || sq == kOffBoard) continue;
                 bool known = false;
                 for (int k = 0; k < size; ++k) known |= region[k] == n;
-                if (!known) region[size++] = n;
+                if (known) continue;
+                region[size++] = n;
+                if (sq == kEmpty && empty_neighbours(pos, n) >= 3) size = 4;
             }
         }
         if (size != 3) continue;
