@@ -379,6 +379,12 @@ bool playout_move_ok(const PlayoutPosition& pos, int colour, int v, bool allow_s
 
 namespace {
 
+// Each point of a three-point space has at most two neighbours inside it,
+// so at least two of the owner's stones or the edge around it.
+inline bool may_be_in_small_space(const PlayoutPosition& pos, int v, int owner) {
+    return ((pos.neighbour_counts[v] >> (4 * owner)) & 0xF) >= 2;
+}
+
 // The vital point of a three-point eye space next to the last stone: the
 // connected empty points and stones of the side to move that only the last
 // stone's colour encloses. Random play does not answer the owner's fill of a
@@ -390,8 +396,7 @@ int eye_space_vital_point(const PlayoutPosition& pos, int c, int last) {
     const int owner = 1 - c;
     for (int d = 0; d < 4; ++d) {
         const int start = last + pos.dir4[d];
-        // Three empty neighbours already make a larger region.
-        if (pos.square[start] != kEmpty || empty_neighbours(pos, start) >= 3) continue;
+        if (pos.square[start] != kEmpty || !may_be_in_small_space(pos, start, owner)) continue;
         int region[4];
         int size = 1;
         region[0] = start;
@@ -404,7 +409,7 @@ int eye_space_vital_point(const PlayoutPosition& pos, int c, int last) {
                 for (int k = 0; k < size; ++k) known |= region[k] == n;
                 if (known) continue;
                 region[size++] = n;
-                if (sq == kEmpty && empty_neighbours(pos, n) >= 3) size = 4;
+                if (!may_be_in_small_space(pos, n, owner)) size = 4;
             }
         }
         if (size != 3) continue;
