@@ -73,7 +73,8 @@ bool ladder_read(const Board& board, int colour, int vertex, int depth) {
     }
 
     // Step 3. The extension, on a private copy.
-    Board b = board;
+    Board b;
+    copy_board_in_use(b, board);
     place_stone_fast(b, defender, vertex);
     int p = vertex;
 
@@ -102,14 +103,15 @@ bool ladder_read(const Board& board, int colour, int vertex, int depth) {
         // Both liberties wide open: no atari holds the string.
         if (ea == 3 && ec == 3) return false;
 
-        // No preferred side; the ladder works only if both ataris do.
+        // No preferred side; the ladder works only if both ataris do. The
+        // second try plays on this copy itself: nothing reads it afterwards.
         if (ea == ec) {
-            Board b2 = b;
+            Board b2;
+            copy_board_in_use(b2, b);
             if (!attacker_plays(b2, attacker, a) || !ladder_read(b2, colour, c, depth + 1)) {
                 return false;
             }
-            b2 = b;
-            return attacker_plays(b2, attacker, c) && ladder_read(b2, colour, a, depth + 1);
+            return attacker_plays(b, attacker, c) && ladder_read(b, colour, a, depth + 1);
         }
 
         // Atari from the more open side, pushing the defender to the other.

@@ -61,10 +61,12 @@ inline bool quick_self_atari(const Board& b, int v, int c) {
     return empty_neighbours(b, v) < 2 && playout_self_atari(b, v, c);
 }
 
-// Would `c` extending at v (not a self-atari) keep exactly two liberties
-// and capture nothing? Only then can a ladder catch the extension; the
-// reader copies the board, so everything else is sorted out here.
-bool extension_keeps_two_liberties(const Board& b, int v, int c) {
+// Can a ladder catch `c` extending at v (not a self-atari)? The reader
+// copies the board, so its first answers are given here without it: the
+// extension escapes unless it keeps exactly two liberties, captures nothing,
+// puts no attacker string in atari and leaves a liberty that is not wide
+// open.
+bool extension_may_be_laddered(const Board& b, int v, int c) {
     if (empty_neighbours(b, v) >= 3) return false;
     int found[2] = {-1, -1};
     int count = 0;
@@ -79,8 +81,8 @@ bool extension_keeps_two_liberties(const Board& b, int v, int c) {
         const int sq = b.square[n];
         if (sq == kEmpty) {
             add(n);
-        } else if (sq == 1 - c && liberties_at(b, n) == 1) {
-            return false;  // the extension captures
+        } else if (sq == 1 - c && liberties_at(b, n) <= 2) {
+            return false;  // captures, or v takes the attacker's last but one
         }
     }
     for (int d = 0; d < 4; ++d) {
@@ -96,7 +98,15 @@ bool extension_keeps_two_liberties(const Board& b, int v, int c) {
             s = b.next_stone[s];
         } while (s != n);
     }
-    return count == 2;
+    if (count != 2) return false;
+    // Empty neighbours of each liberty once v is filled; three on both sides
+    // and no atari holds the string.
+    int open[2];
+    for (int k = 0; k < 2; ++k) {
+        open[k] = empty_neighbours(b, found[k]);
+        for (int d = 0; d < 4; ++d) open[k] -= found[k] + b.dir4[d] == v;
+    }
+    return open[0] < 3 || open[1] < 3;
 }
 
 inline void append_candidate(PlayoutPosition& pos, int& count, int v) {
@@ -284,7 +294,7 @@ int playout_tactical_candidates(PlayoutPosition& pos) {
         const int liberty = string_liberty(pos, g);
         bool offered = false;
         if (!quick_self_atari(pos, liberty, c)) {
-            if (extension_keeps_two_liberties(pos, liberty, c) &&
+            if (extension_may_be_laddered(pos, liberty, c) &&
                 ladder_read(pos, c, liberty, 0)) {
                 laddered[laddered_count++] = liberty;
             } else {
