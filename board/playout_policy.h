@@ -5,11 +5,11 @@
 // offered by the previous move (`capture_points`), escapes and counter
 // captures of own strings in atari next to the last stone (an extension is
 // no escape when it is a self-atari or a ladder that the attacker wins),
-// and the eight points around it that are not self-ataris; each is
-// weighted by its 3x3 pattern entry and liberty factors and one is drawn by
-// roulette. Random phase otherwise: a few walks from random points of the
-// empty list, each taking the first acceptable point (never a self-atari of
-// more than five stones), weighted by the same table.
+// and the eight points around it that are neither self-ataris nor such a
+// ladder; each is weighted by its 3x3 pattern entry and liberty factors and
+// one is drawn by roulette. Random phase otherwise: a few walks from random
+// points of the empty list, each taking the first acceptable point (never a
+// self-atari of more than five stones), weighted by the same table.
 //
 // Scratch lives in the position (`candidates`, `roulette`, and
 // `capture_points`, which carries an unrescuable string's liberty over to the
