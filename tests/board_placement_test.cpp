@@ -482,7 +482,10 @@ TEST(BoardCopy, CopyInUsePlaysOnLikeAWholeCopy) {
     Taus88Rng rng = taus88_from_seed(31);
     for (int size : {2, 5, 9, 19, 25}) {
         SCOPED_TRACE(size);
+        // Zeroed first: the reset leaves entries that no string uses
+        // unwritten, and they are compared too.
         Board from;
+        std::memset(static_cast<void*>(&from), 0, sizeof from);
         reset_board(from, size);
         for (int move = 0; move < size * size; ++move) {
             const int v = from.empty_list[random_below(rng, from.empty_count)];
