@@ -216,10 +216,10 @@ TEST(PlayoutPolicy, ExtensionIntoALadderIsNoEscape) {
 }
 
 TEST(PlayoutPolicy, EscapesAgreeWithTheLadderReaderInRandomGames) {
-    // The policy reads only extensions that keep two liberties; everywhere
-    // else the reader would find no ladder anyway. So an own string's
-    // liberty is a candidate exactly when it is no self-atari and the reader
-    // does not catch it.
+    // The policy reads only where its own quick test cannot rule the ladder
+    // out; everywhere else the reader would find no ladder anyway. So an own
+    // string's liberty is a candidate exactly when it is no self-atari and
+    // the reader does not catch it.
     Taus88Rng rng = taus88_from_seed(17);
     int caught = 0, escapes = 0;
     for (int size : {9, 13, 19}) {
