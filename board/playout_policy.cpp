@@ -438,6 +438,60 @@ bool playout_move_ok(const PlayoutPosition& pos, int colour, int v, bool allow_s
     return verdict == kPlain || (verdict == kSmallSelfAtari && allow_self_atari);
 }
 
+namespace {
+
+// Each point of a three-point space has at most two neighbours inside it,
+// so at least two of the owner's stones or the edge around it.
+inline bool may_be_in_small_space(const PlayoutPosition& pos, int v, int owner) {
+    return ((pos.neighbour_counts[v] >> (4 * owner)) & 0xF) >= 2;
+}
+
+// The vital point of a three-point eye space next to the last stone: the
+// connected empty points and stones of the side to move that only the last
+// stone's colour encloses. Random play does not answer the owner's fill of a
+// squared or straight four, or its threat to capture a stone thrown in,
+// with the one move that kills, so the count would let half such groups
+// live; the side to move takes the middle point, sacrifice or not. -1 when
+// there is none.
+int eye_space_vital_point(const PlayoutPosition& pos, int c, int last) {
+    const int owner = 1 - c;
+    for (int d = 0; d < 4; ++d) {
+        const int start = last + pos.dir4[d];
+        if (pos.square[start] != kEmpty || !may_be_in_small_space(pos, start, owner)) continue;
+        int region[4];
+        int size = 1;
+        region[0] = start;
+        for (int i = 0; i < size && size <= 3; ++i) {
+            for (int e = 0; e < 4 && size <= 3; ++e) {
+                const int n = region[i] + pos.dir4[e];
+                const int sq = pos.square[n];
+                if (sq == owner || sq == kOffBoard) continue;
+                bool known = false;
+                for (int k = 0; k < size; ++k) known |= region[k] == n;
+                if (known) continue;
+                region[size++] = n;
+                if (!may_be_in_small_space(pos, n, owner)) size = 4;
+            }
+        }
+        if (size != 3) continue;
+        for (int i = 0; i < 3; ++i) {
+            const int v = region[i];
+            int inside = 0;
+            for (int e = 0; e < 4; ++e) {
+                const int n = v + pos.dir4[e];
+                inside += n == region[(i + 1) % 3] || n == region[(i + 2) % 3];
+            }
+            if (inside == 2 && pos.square[v] == kEmpty &&
+                walk_verdict(pos, c, v, PlayoutRules::kScoring) != kRefused) {
+                return v;
+            }
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
 int play_playout_move(PlayoutPosition& pos, Taus88Rng& rng, const PlayoutPatternTables& tables,
                       PlayoutRules rules) {
     const int c = pos.to_move;
@@ -445,8 +499,10 @@ int play_playout_move(PlayoutPosition& pos, Taus88Rng& rng, const PlayoutPattern
         reinterpret_cast<const uint16_t*>(tables.pattern3x3_table[c].data());
     int move = -1;
     const int last = pos.last_move;
-    if (last >= 1 && last < pos.vertex_count && pos.square[last] == 1 - c)
-        move = tactical_move(pos, rng, table);
+    if (last >= 1 && last < pos.vertex_count && pos.square[last] == 1 - c) {
+        if (rules == PlayoutRules::kScoring) move = eye_space_vital_point(pos, c, last);
+        if (move < 0) move = tactical_move(pos, rng, table);
+    }
     if (move < 0) move = random_move(pos, rng, table, c, rules);
     return quick_play(pos, move < 0 ? kPass : move);
 }

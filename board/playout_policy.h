@@ -24,7 +24,9 @@ namespace korvi {
 // kScoring is for the playouts of the dead-stone count: its random phase
 // also refuses a self-atari that leaves an enemy string next to it in atari
 // when the enemy can capture and live (a seki's shared liberty), while it
-// keeps the throw-ins that kill a small eye space.
+// keeps the throw-ins that kill a small eye space; and its tactical phase
+// first takes the vital point of a three-point eye space that the last
+// stone leaves (the owner's fill of a squared four), sacrifice or not.
 enum class PlayoutRules { kSearch, kScoring };
 
 // Chooses and plays one move (place_stone_fast and the move bookkeeping; the

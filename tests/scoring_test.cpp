@@ -235,5 +235,68 @@ TEST(Scoring, SekiStandsWhileThrowInsStillKill) {
     }
 }
 
+// A squared four is dead whoever moves first: the owner's first fill leaves
+// a bent three whose middle point kills, and a stone thrown in dies only
+// after the owner's threat to capture it is answered. With a second eye the
+// same group lives. The first board is the end of a 9x9 match game that the
+// count once gave to Black by 10.5 (the referee: W+28.5).
+TEST(Scoring, SquaredFourDiesUnlessTheGroupHasAnotherEye) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        const char* group;  // a stone of the black group in question
+        bool dead;
+        float score;  // komi 0
+    };
+    const Case cases[] = {
+        {"match game",
+         {"..X.OXXXX",
+          "XXXOOOX..",
+          ".X.XOXX..",
+          "X..XOOXXX",
+          "XX.XOXOXX",
+          "XXXXO.OOX",
+          "X.XO.OOXX",
+          "OXO.O.OXO",
+          ".XOO..OOO"},
+         "j9",
+         true,
+         // W+29.5 at komi 7.5.
+         -22.0f},
+        {"squared four alone",
+         {"OOOOOOX..",
+          "O.OOOOX..",
+          "OOOOOOXXX",
+          "OOOOOOOOO",
+          ".O.O.O.O.",
+          "OOOOOOOOO",
+          "O.O.O.O.O",
+          "OOOOOOOOO",
+          ".O.O.O.O."},
+         "g9",
+         true,
+         -81.0f},
+        {"squared four and a second eye",
+         {"OOOOX.X..",
+          "O.OOXXX..",
+          "OOOOOOXXX",
+          "OOOOOOOOO",
+          ".O.O.O.O.",
+          "OOOOOOOOO",
+          "O.O.O.O.O",
+          "OOOOOOOOO",
+          ".O.O.O.O."},
+         "g9",
+         false,
+         13.0f - 68.0f},
+    };
+    for (const Case& c : cases) {
+        const Position p = position_from_rows(c.rows, kWhite, 0.0f);
+        const std::string dead = final_status_text(p, false);
+        EXPECT_EQ(dead.find(c.group) != std::string::npos, c.dead) << c.name << ": " << dead;
+        EXPECT_FLOAT_EQ(score_after_dead_removal(p), c.score) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace korvi
