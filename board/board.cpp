@@ -1,6 +1,7 @@
 #include "board/board.h"
 
 #include <cinttypes>
+#include <cstring>
 
 #include "board/log.h"
 #include "board/position.h"
@@ -46,6 +47,42 @@ void reset_board(Board& board, int size) {
     board.next_stone[kNoString] = kNoString;
     board.string_id[kNoString] = kNoString;
     board.string_liberties[kNoString] = kNoStringLiberties;
+}
+
+void copy_board_in_use(Board& to, const Board& from) {
+    // A field added to Board must be copied here too.
+    static_assert(sizeof(Board) == sizeof(Board::square) + 1 + sizeof(Board::next_stone) +
+                                       sizeof(Board::string_id) + sizeof(Board::string_liberties) +
+                                       sizeof(Board::string_stones) +
+                                       sizeof(Board::neighbour_counts) + sizeof(Board::dir4) +
+                                       sizeof(Board::dir8) + sizeof(Board::prisoners) +
+                                       sizeof(Board::stones_on_board) +
+                                       sizeof(Board::capture_points) + sizeof(Board::empty_list) +
+                                       sizeof(Board::empty_index) + 4 * sizeof(int32_t),
+                  "copy_board_in_use does not know every field of Board");
+    const size_t n = static_cast<size_t>(from.vertex_count);
+    std::memcpy(to.square, from.square, n);
+    std::memcpy(to.next_stone, from.next_stone, n * sizeof(uint16_t));
+    std::memcpy(to.string_id, from.string_id, n * sizeof(uint16_t));
+    std::memcpy(to.string_liberties, from.string_liberties, n * sizeof(uint16_t));
+    std::memcpy(to.string_stones, from.string_stones, n * sizeof(uint16_t));
+    to.next_stone[kNoString] = from.next_stone[kNoString];
+    to.string_id[kNoString] = from.string_id[kNoString];
+    to.string_liberties[kNoString] = from.string_liberties[kNoString];
+    to.string_stones[kNoString] = from.string_stones[kNoString];
+    std::memcpy(to.neighbour_counts, from.neighbour_counts, n * sizeof(uint16_t));
+    std::memcpy(to.dir4, from.dir4, sizeof from.dir4);
+    std::memcpy(to.dir8, from.dir8, sizeof from.dir8);
+    std::memcpy(to.prisoners, from.prisoners, sizeof from.prisoners);
+    std::memcpy(to.stones_on_board, from.stones_on_board, sizeof from.stones_on_board);
+    to.capture_points = from.capture_points;
+    std::memcpy(to.empty_list, from.empty_list,
+                static_cast<size_t>(from.empty_count) * sizeof(uint16_t));
+    std::memcpy(to.empty_index, from.empty_index, n * sizeof(uint16_t));
+    to.empty_count = from.empty_count;
+    to.to_move = from.to_move;
+    to.vertex_count = from.vertex_count;
+    to.board_size = from.board_size;
 }
 
 char column_letter(int x) {

@@ -94,6 +94,12 @@ struct PlayoutPosition;
 // Empty board of size N (2..25; 3 is also used by the pattern builder), black to move.
 void reset_board(Board& board, int size);
 
+// Copies into `to` what `from` uses: its vertex_count points of every array,
+// the no-string entries, the valid part of the empty list and the scalars.
+// The rest of `to` is left as it was. Much cheaper than a whole copy on the
+// small boards, for the scratch copies that tactical readers play on.
+void copy_board_in_use(Board& to, const Board& from);
+
 inline int vertex_at(const Board& board, int x, int y) {
     return (y + 1) * (board.board_size + 2) + x + 1;
 }

@@ -54,13 +54,12 @@ bool attacker_plays(Board& b, int attacker, int v) {
     return true;
 }
 
-}  // namespace
-
-bool ladder_read(const Board& board, int colour, int vertex, int depth) {
+// Steps 1 and 2, before anything is copied or played: does the chase start
+// at all?
+bool chase_starts(const Board& board, int colour, int vertex, int depth) {
     // Step 1. Bounded branching.
     if (depth > kMaxDepth) return false;
     if (vertex < 0 || vertex >= board.vertex_count || board.square[vertex] != kEmpty) return false;
-    const int defender = board.to_move;
     const int attacker = 1 - colour;
 
     // Step 2. An extension that captures an attacker string escapes.
@@ -68,12 +67,16 @@ bool ladder_read(const Board& board, int colour, int vertex, int depth) {
 
     // A point closed in by the attacker joins no defender string: nothing to
     // chase, and the fast placement may not be asked to make that suicide.
-    if ((board.neighbour_counts[vertex] & surround_mask[attacker]) == surround_mask[attacker]) {
-        return false;
-    }
+    return (board.neighbour_counts[vertex] & surround_mask[attacker]) != surround_mask[attacker];
+}
 
-    // Step 3. The extension, on a private copy.
-    Board b = board;
+// The read on `b`, a private copy that it plays on and leaves spent.
+bool read_on(Board& b, int colour, int vertex, int depth) {
+    if (!chase_starts(b, colour, vertex, depth)) return false;
+    const int defender = b.to_move;
+    const int attacker = 1 - colour;
+
+    // Step 3. The extension.
     place_stone_fast(b, defender, vertex);
     int p = vertex;
 
@@ -102,14 +105,15 @@ bool ladder_read(const Board& board, int colour, int vertex, int depth) {
         // Both liberties wide open: no atari holds the string.
         if (ea == 3 && ec == 3) return false;
 
-        // No preferred side; the ladder works only if both ataris do.
+        // No preferred side; the ladder works only if both ataris do. The
+        // second try plays on this copy itself: nothing reads it afterwards.
         if (ea == ec) {
-            Board b2 = b;
-            if (!attacker_plays(b2, attacker, a) || !ladder_read(b2, colour, c, depth + 1)) {
+            Board b2;
+            copy_board_in_use(b2, b);
+            if (!attacker_plays(b2, attacker, a) || !read_on(b2, colour, c, depth + 1)) {
                 return false;
             }
-            b2 = b;
-            return attacker_plays(b2, attacker, c) && ladder_read(b2, colour, a, depth + 1);
+            return attacker_plays(b, attacker, c) && read_on(b, colour, a, depth + 1);
         }
 
         // Atari from the more open side, pushing the defender to the other.
@@ -124,6 +128,15 @@ bool ladder_read(const Board& board, int colour, int vertex, int depth) {
         p = last[0];
     }
     return false;
+}
+
+}  // namespace
+
+bool ladder_read(const Board& board, int colour, int vertex, int depth) {
+    if (!chase_starts(board, colour, vertex, depth)) return false;
+    Board b;
+    copy_board_in_use(b, board);
+    return read_on(b, colour, vertex, depth);
 }
 
 }  // namespace korvi

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "board/ladder.h"
 #include "board/placement.h"
 
 namespace korvi {
@@ -58,6 +59,54 @@ int self_atari_stones(const Board& b, int v, int c) {
 // Most points have two empty neighbours; only the rest need the full test.
 inline bool quick_self_atari(const Board& b, int v, int c) {
     return empty_neighbours(b, v) < 2 && playout_self_atari(b, v, c);
+}
+
+// Can a ladder catch `c` extending at v (not a self-atari)? The reader
+// copies the board, so its first answers are given here without it: the
+// extension escapes unless it keeps exactly two liberties, captures nothing,
+// puts no attacker string in atari and leaves a liberty that is not wide
+// open.
+bool extension_may_be_laddered(const Board& b, int v, int c) {
+    if (empty_neighbours(b, v) >= 3) return false;
+    int found[2] = {-1, -1};
+    int count = 0;
+    auto add = [&](int l) {
+        if (l == v || l == found[0] || l == found[1]) return true;
+        if (count == 2) return false;  // a third liberty
+        found[count++] = l;
+        return true;
+    };
+    for (int d = 0; d < 4; ++d) {
+        const int n = v + b.dir4[d];
+        const int sq = b.square[n];
+        if (sq == kEmpty) {
+            add(n);
+        } else if (sq == 1 - c && liberties_at(b, n) <= 2) {
+            return false;  // captures, or v takes the attacker's last but one
+        }
+    }
+    for (int d = 0; d < 4; ++d) {
+        const int n = v + b.dir4[d];
+        if (b.square[n] != c || liberties_at(b, n) < 2) continue;
+        if (liberties_at(b, n) > 3) return false;
+        int s = n;
+        do {
+            for (int e = 0; e < 4; ++e) {
+                const int l = s + b.dir4[e];
+                if (b.square[l] == kEmpty && !add(l)) return false;
+            }
+            s = b.next_stone[s];
+        } while (s != n);
+    }
+    if (count != 2) return false;
+    // Empty neighbours of each liberty once v is filled; three on both sides
+    // and no atari holds the string.
+    int open[2];
+    for (int k = 0; k < 2; ++k) {
+        open[k] = empty_neighbours(b, found[k]);
+        for (int d = 0; d < 4; ++d) open[k] -= found[k] + b.dir4[d] == v;
+    }
+    return open[0] < 3 || open[1] < 3;
 }
 
 inline void append_candidate(PlayoutPosition& pos, int& count, int v) {
@@ -234,15 +283,24 @@ int playout_tactical_candidates(PlayoutPosition& pos) {
     pos.capture_points.clear();
 
     // Own strings put in atari by the last move: extend, or capture a
-    // neighbouring string that is itself in atari.
+    // neighbouring string that is itself in atari. An extension to two
+    // liberties that the attacker ladders is no escape: the string counts as
+    // lost, and the point is not offered as a near move either.
+    int laddered[4];
+    int laddered_count = 0;
     for (int d = 0; d < 4; ++d) {
         const int g = last + pos.dir4[d];
         if (pos.square[g] != c || liberties_at(pos, g) >= 2) continue;
         const int liberty = string_liberty(pos, g);
         bool offered = false;
         if (!quick_self_atari(pos, liberty, c)) {
-            append_candidate(pos, count, liberty);
-            offered = true;
+            if (extension_may_be_laddered(pos, liberty, c) &&
+                ladder_read(pos, c, liberty, 0)) {
+                laddered[laddered_count++] = liberty;
+            } else {
+                append_candidate(pos, count, liberty);
+                offered = true;
+            }
         }
         int seen[4];
         int seen_count = 0;
@@ -265,11 +323,14 @@ int playout_tactical_candidates(PlayoutPosition& pos) {
         if (!offered) pos.capture_points.push_back(liberty);
     }
 
-    // Points around the last stone that are not self-ataris.
+    // Points around the last stone that are neither self-ataris nor
+    // extensions into a ladder.
     for (int d = 0; d < 8; ++d) {
         const int q = last + pos.dir8[d];
-        if (pos.square[q] == kEmpty && !quick_self_atari(pos, q, c))
-            append_candidate(pos, count, q);
+        if (pos.square[q] != kEmpty || quick_self_atari(pos, q, c)) continue;
+        bool lost = false;
+        for (int k = 0; k < laddered_count; ++k) lost |= laddered[k] == q;
+        if (!lost) append_candidate(pos, count, q);
     }
     return count;
 }

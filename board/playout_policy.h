@@ -3,12 +3,13 @@
 //
 // Tactical phase, when the opponent has just placed a stone: captures
 // offered by the previous move (`capture_points`), escapes and counter
-// captures of own strings in atari next to the last stone, and the eight
-// points around it that are not self-ataris; each is weighted by its 3x3
-// pattern entry and liberty factors and one is drawn by roulette. Random
-// phase otherwise: a few walks from random points of the empty list, each
-// taking the first acceptable point (never a self-atari of more than five
-// stones), weighted by the same table.
+// captures of own strings in atari next to the last stone (an extension is
+// no escape when it is a self-atari or a ladder that the attacker wins),
+// and the eight points around it that are neither self-ataris nor such a
+// ladder; each is weighted by its 3x3 pattern entry and liberty factors and
+// one is drawn by roulette. Random phase otherwise: a few walks from random
+// points of the empty list, each taking the first acceptable point (never a
+// self-atari of more than five stones), weighted by the same table.
 //
 // Scratch lives in the position (`candidates`, `roulette`, and
 // `capture_points`, which carries an unrescuable string's liberty over to the
@@ -43,10 +44,14 @@ int play_playout_move(PlayoutPosition& position);
 // in atari next to the last stone, then the non-self-atari points around
 // it; duplicates kept, at most kPlayoutScratch) and returns their number;
 // it empties `capture_points` and pushes the liberty of each own string that
-// can neither escape nor capture. The second weights the first `count`
-// candidates (ko point skipped) by `table` (the side to move's pattern
-// table), liberty factors and the far-move factor, keeps those above 255 in
-// `roulette` with running totals, and returns their number and the total.
+// can neither escape nor capture. An extension is no escape when it is a
+// self-atari, or when it keeps exactly two liberties, captures nothing and
+// `ladder_read` finds it caught; such a point is left out of the points
+// around the last stone too. Both PlayoutRules share this phase. The
+// second weights the first `count` candidates (ko point skipped) by `table`
+// (the side to move's pattern table), liberty factors and the far-move
+// factor, keeps those above 255 in `roulette` with running totals, and
+// returns their number and the total.
 int playout_tactical_candidates(PlayoutPosition& position);
 int playout_tactical_roulette(PlayoutPosition& position, int count, const uint16_t* table,
                               uint32_t& total);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "board/placement.h"
+#include "board/playout_policy.h"
 #include "board/position.h"
+#include "board/random.h"
 #include "board/zobrist.h"
 #include "tests/board_fixture.h"
 #include "tests/board_invariants.h"
@@ -450,6 +453,66 @@ TEST(BoardText, OccupiedListAndStringVertices) {
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<int>{vertex_at(p, 15, 14), vertex_at(p, 15, 15),
                                         vertex_at(p, 15, 16)}));
+}
+
+// Everything a board of this size uses, byte for byte.
+std::vector<uint16_t> in_use(const Board& b) {
+    const int n = b.vertex_count;
+    std::vector<uint16_t> out;
+    for (int v = 0; v < n; ++v) {
+        out.insert(out.end(), {b.square[v], b.next_stone[v], b.string_id[v],
+                               b.string_liberties[v], b.string_stones[v],
+                               b.neighbour_counts[v], b.empty_index[v]});
+    }
+    out.insert(out.end(), b.empty_list, b.empty_list + b.empty_count);
+    out.insert(out.end(), {b.next_stone[kNoString], b.string_id[kNoString],
+                           b.string_liberties[kNoString], b.string_stones[kNoString]});
+    for (int32_t x : {b.empty_count, b.to_move, b.vertex_count, b.board_size, b.prisoners[0],
+                      b.prisoners[1], b.stones_on_board[0], b.stones_on_board[1]})
+        out.insert(out.end(), {static_cast<uint16_t>(x), static_cast<uint16_t>(x >> 16)});
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint16_t>(b.dir4[i]));
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint16_t>(b.dir8[i]));
+    return out;
+}
+
+TEST(BoardCopy, CopyInUsePlaysOnLikeAWholeCopy) {
+    // Into garbage and into a bigger board: the copy must hold the same
+    // position as a whole copy, and stay the same through the same moves,
+    // captures included.
+    Taus88Rng rng = taus88_from_seed(31);
+    for (int size : {2, 5, 9, 19, 25}) {
+        SCOPED_TRACE(size);
+        // Zeroed first: the reset leaves entries that no string uses
+        // unwritten, and they are compared too.
+        Board from;
+        std::memset(static_cast<void*>(&from), 0, sizeof from);
+        reset_board(from, size);
+        for (int move = 0; move < size * size; ++move) {
+            const int v = from.empty_list[random_below(rng, from.empty_count)];
+            if (!playout_self_atari(from, v, from.to_move)) place_stone_fast(from, from.to_move, v);
+            from.to_move = 1 - from.to_move;
+            if (from.empty_count == 0) break;
+        }
+        Board garbage;
+        std::memset(static_cast<void*>(&garbage), 0xa5, sizeof garbage);
+        Board bigger;
+        reset_board(bigger, 25);
+        for (Board* to : {&garbage, &bigger}) {
+            copy_board_in_use(*to, from);
+            Board whole = from;
+            EXPECT_EQ(testing::board_invariant_violation(*to), "");
+            ASSERT_EQ(in_use(*to), in_use(whole));
+            for (int move = 0; move < 40 && whole.empty_count > 0; ++move) {
+                const int v = whole.empty_list[random_below(rng, whole.empty_count)];
+                const int c = move % 2;
+                if (playout_self_atari(whole, v, c)) continue;
+                place_stone_fast(whole, c, v);
+                place_stone_fast(*to, c, v);
+                ASSERT_EQ(in_use(*to), in_use(whole)) << "move " << move;
+            }
+            EXPECT_EQ(testing::board_invariant_violation(*to), "");
+        }
+    }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "board/ladder.h"
 #include "board/move_tests.h"
 #include "board/placement.h"
 #include "board/random.h"
@@ -130,6 +132,131 @@ TEST(PlayoutPolicy, HopelessStringLeavesItsLibertyToTheOpponent) {
     ASSERT_FALSE(reply.empty());
     EXPECT_EQ(reply[0], point(p, "c2"));
     EXPECT_TRUE(p.capture_points.empty());
+}
+
+// White's f4 puts black e3-e4 in atari; extending at e5 keeps two
+// liberties, d5 and e6, and white ladders the string to the top-left edge.
+const std::vector<std::string> kLadderedExtension = {". . . . . . . . .",
+                                                     ". . . . . . . . .",
+                                                     ". . . . . . . . .",
+                                                     ". . . . . . . . .",
+                                                     ". . . . . O . . .",
+                                                     ". . . O X O . . .",
+                                                     ". . . O X O . . .",
+                                                     ". . . . O . . . .",
+                                                     ". . . . . . . . ."};
+
+std::vector<std::string> with_stones(std::vector<std::string> rows,
+                                     const std::vector<std::pair<const char*, char>>& stones) {
+    for (const auto& [vertex, stone] : stones) {
+        const char column = vertex[0];
+        const int x = column - 'a' - (column > 'i' ? 1 : 0);
+        rows[rows.size() - std::stoi(vertex + 1)][2 * x] = stone;
+    }
+    return rows;
+}
+
+TEST(PlayoutPolicy, ExtensionIntoALadderIsNoEscape) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        bool caught;  // what the ladder reader says of e5
+        std::vector<const char*> candidates;
+        std::vector<const char*> capture_points;
+    };
+    const Case cases[] = {
+        // Lost: e5 is neither the escape nor a near point of f4, and white's
+        // next move is offered the capture.
+        {"working ladder", kLadderedExtension, true, {"g3", "g4", "g5"}, {"e5"}},
+        // Black c7 stands on the ladder's path.
+        {"ladder breaker", with_stones(kLadderedExtension, {{"c7", 'X'}}), false,
+         {"e5", "g3", "g4", "e5", "g5"}, {}},
+        // White e2 is in atari: the counter-capture at e1 stays offered.
+        {"counter-capture", with_stones(kLadderedExtension, {{"d2", 'X'}, {"f2", 'X'}}), true,
+         {"e1", "g3", "g4", "g5"}, {}},
+        // e5 joins black e6, whose one other liberty is d6: two in all, and
+        // white's atari at d6 leaves the string a single liberty.
+        {"joined string keeps two liberties",
+         with_stones(kLadderedExtension, {{"e6", 'X'}, {"e7", 'O'}, {"f6", 'O'}}), true,
+         {"g3", "g4", "g5"}, {"e5"}},
+        // With f6 empty the joined string has three liberties.
+        {"joined string gets three liberties",
+         with_stones(kLadderedExtension, {{"e6", 'X'}, {"e7", 'O'}}), false,
+         {"e5", "g3", "g4", "e5", "g5"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Position p = position_from_rows(c.rows);
+        p.last_move = point(p, "f4");
+        ASSERT_EQ(ladder_read(p, kBlack, point(p, "e5"), 0), c.caught);
+        EXPECT_EQ(candidate_list(p), points(p, c.candidates));
+        EXPECT_EQ(std::vector<int>(p.capture_points.begin(), p.capture_points.end()),
+                  points(p, c.capture_points));
+    }
+
+    // Both rules share the tactical phase: black never runs out along the
+    // ladder, and after a tenuki white's list starts with the capture.
+    for (PlayoutRules rules : {PlayoutRules::kSearch, PlayoutRules::kScoring}) {
+        for (int seed = 1; seed <= 20; ++seed) {
+            Position p = position_from_rows(kLadderedExtension);
+            p.last_move = point(p, "f4");
+            Taus88Rng rng = taus88_from_seed(seed);
+            const int move = play_playout_move(p, rng, uniform_tables(), rules);
+            EXPECT_NE(move, point(p, "e5")) << "seed " << seed;
+            EXPECT_EQ(p.capture_points.size(), 1) << "seed " << seed;
+        }
+    }
+    Position p = position_from_rows(kLadderedExtension);
+    p.last_move = point(p, "f4");
+    candidate_list(p);
+    quick_play(p, point(p, "a1"));
+    const std::vector<int> reply = candidate_list(p);
+    ASSERT_FALSE(reply.empty());
+    EXPECT_EQ(reply[0], point(p, "e5"));
+}
+
+TEST(PlayoutPolicy, EscapesAgreeWithTheLadderReaderInRandomGames) {
+    // The policy reads only where its own quick test cannot rule the ladder
+    // out; everywhere else the reader would find no ladder anyway. So an own
+    // string's liberty is a candidate exactly when it is no self-atari and
+    // the reader does not catch it.
+    Taus88Rng rng = taus88_from_seed(17);
+    int caught = 0, escapes = 0;
+    for (int size : {9, 13, 19}) {
+        for (int game = 0; game < 20; ++game) {
+            Position p;
+            init_position(p, size, 7.5f);
+            for (int move = 0; move < size * size * 2 && p.passes < 2; ++move) {
+                const int last = p.last_move;
+                if (last > 0 && p.square[last] == 1 - p.to_move) {
+                    Position q = p;
+                    const std::vector<int> list = candidate_list(q);
+                    for (int d = 0; d < 4; ++d) {
+                        const int g = last + p.dir4[d];
+                        if (p.square[g] != p.to_move || liberties_at(p, g) != 1) continue;
+                        int liberty = -1;
+                        for (int v = 0; v < p.vertex_count && liberty < 0; ++v) {
+                            if (p.square[v] != kEmpty) continue;
+                            for (int e = 0; e < 4; ++e)
+                                if (p.square[v + p.dir4[e]] == p.to_move &&
+                                    p.string_id[v + p.dir4[e]] == p.string_id[g])
+                                    liberty = v;
+                        }
+                        ASSERT_GE(liberty, 0);
+                        if (playout_self_atari(p, liberty, p.to_move)) continue;
+                        const bool lost = ladder_read(p, p.to_move, liberty, 0);
+                        const bool listed =
+                            std::find(list.begin(), list.end(), liberty) != list.end();
+                        EXPECT_NE(listed, lost) << vertex_text(p, liberty) << " size " << size;
+                        (lost ? caught : escapes) += 1;
+                    }
+                }
+                play_playout_move(p, rng, uniform_tables());
+            }
+        }
+    }
+    EXPECT_GT(caught, 50);
+    EXPECT_GT(escapes, 500);
 }
 
 TEST(PlayoutPolicy, CarriedOverPointIsDroppedOnceFilled) {

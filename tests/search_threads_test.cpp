@@ -70,8 +70,8 @@ struct OneThreadCase {
     // under its node's lock and the ownership counts under theirs (the move
     // priors come from the compiled-in feature weights: a new table means
     // recording them again with that older search). The playouts changed
-    // since (no self-atari of more than five stones): recorded again from this search
-    // on one thread.
+    // since (no self-atari of more than five stones, no extension into a
+    // ladder): recorded again from this search on one thread.
     int32_t root_visits;
     double root_wins;
     int32_t node_count;
@@ -82,11 +82,11 @@ struct OneThreadCase {
 TEST(SearchThreads, OneThreadSearchKeepsItsStatistics) {
     const OneThreadCase cases[] = {
         {"empty 9x9", 9, {}, 12345, 3000,
-         3000, 1405.1771604402065, 3150, 0x6d25dcfa366d23e4ull, 0x90e5eaba94efaeebull},
+         3000, 1346.4654320200957, 3150, 0x78966926d0de0186ull, 0x83b0af98cd23945dull},
         {"9x9 opening", 9, {{4, 4}, {2, 6}, {6, 2}, {2, 2}, {6, 6}}, 7, 2000,
-         2000, 866.65617286525628, 2065, 0xd2ce2e2b4bb30911ull, 0x23faf69e5600cad6ull},
+         2000, 837.44320987444519, 2205, 0x9032f8aa2d45c94eull, 0x1f4154f801f26c91ull},
         {"empty 19x19", 19, {}, 99, 400,
-         400, 199.84182825800974, 385, 0x2225edf0b96c79ecull, 0xd03964187dd8c490ull},
+         400, 177.71731302533311, 420, 0x7628ba24c3cb820bull, 0x2b8a6614fa33acecull},
     };
     for (const OneThreadCase& c : cases) {
         SCOPED_TRACE(c.name);
