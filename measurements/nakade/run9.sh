@@ -1,12 +1,6 @@
 #!/bin/sh
 # 9x9 match: playouts that take the vital point of a three-point eye space
-# (NEW) against main (OLD), korvi_cpu -g -t 2 --noponder each, komi 7.5,
-# 60 s + 5 s / 5 stones.
+# (NEW) against main (OLD).
 #   run9.sh NEW OLD GAMES NAME
-new=$1 old=$2 n=$3 name=$4
-cd "$(dirname "$0")"
-M=${MATCH:-$(cd ../.. && pwd)/../shared/tools/match.py}
-exec python3 "$M" \
-  --black "$new -g -t 2 --noponder" --white "$old -g -t 2 --noponder" \
-  --name-a nakade --name-b main --games "$n" --size 9 --komi 7.5 \
-  --main-time 60 --byo-time 5 --byo-stones 5 --sgf-dir "$name.sgf" > "$name.txt" 2>&1
+here=$(cd "$(dirname "$0")" && pwd)
+exec sh "$here/../self_match.sh" "$here" nakade 9 "$@"

@@ -1,0 +1,1 @@
+python3 /work/main/../shared/tools/match.py --black "/work/bin/korvi_cpu_pladder -g -t 2 --noponder" --white "/usr/games/gnugo --mode gtp --level 10" --name-a korvi --komi 7.5 --name-b gnugo --size 19 --games 10 --main-time 120 --byo-time 10 --byo-stones 5 --sgf-dir measurements/strength/pladder/gnugo19_d.sgf --stderr-dir measurements/strength/pladder/gnugo19_d
