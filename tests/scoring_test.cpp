@@ -248,6 +248,14 @@ TEST(Scoring, SquaredFourDiesUnlessTheGroupHasAnotherEye) {
         bool dead;
         float score;  // komi 0
     };
+    // Two top rows over Black's wall round the top right corner and a
+    // living White everywhere else.
+    const auto white_below = [](std::vector<std::string> rows) {
+        for (const char* row : {"OOOOOOXXX", "OOOOOOOOO", ".O.O.O.O.", "OOOOOOOOO",
+                                "O.O.O.O.O", "OOOOOOOOO", ".O.O.O.O."})
+            rows.push_back(row);
+        return rows;
+    };
     const Case cases[] = {
         {"match game",
          {"..X.OXXXX",
@@ -263,29 +271,11 @@ TEST(Scoring, SquaredFourDiesUnlessTheGroupHasAnotherEye) {
          true,
          // W+29.5 at komi 7.5.
          -22.0f},
-        {"squared four alone",
-         {"OOOOOOX..",
-          "O.OOOOX..",
-          "OOOOOOXXX",
-          "OOOOOOOOO",
-          ".O.O.O.O.",
-          "OOOOOOOOO",
-          "O.O.O.O.O",
-          "OOOOOOOOO",
-          ".O.O.O.O."},
+        {"squared four alone", white_below({"OOOOOOX..", "O.OOOOX.."}),
          "g9",
          true,
          -81.0f},
-        {"squared four and a second eye",
-         {"OOOOX.X..",
-          "O.OOXXX..",
-          "OOOOOOXXX",
-          "OOOOOOOOO",
-          ".O.O.O.O.",
-          "OOOOOOOOO",
-          "O.O.O.O.O",
-          "OOOOOOOOO",
-          ".O.O.O.O."},
+        {"squared four and a second eye", white_below({"OOOOX.X..", "O.OOXXX.."}),
          "g9",
          false,
          13.0f - 68.0f},
