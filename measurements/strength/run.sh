@@ -7,7 +7,7 @@
 #   KORVI=/path/to/korvi_cpu PACHI=/path/to/pachi OUT=measurements/strength/DIR sh run.sh NAME...
 # with a copy of the binary as KORVI, so that rebuilding cannot change it
 # mid-match. NAME is gnugo19_*, pachi19_* (10 games each, 120 s + 10 s / 5),
-# gnugo9_*, pachi9_* (10 games each, 60 s + 5 s / 5). Each writes NAME.cmd
+# gnugo9_*, pachi9_* (10 games each, or GAMES, 60 s + 5 s / 5). Each writes NAME.cmd
 # (its command line), NAME.txt (match.py's lines), NAME/ (standard error) and
 # NAME.sgf/ (the records).
 KORVI=${KORVI:-build/korvi_cpu}
@@ -24,8 +24,8 @@ for name in "$@"; do
     case $name in
     gnugo19_*) run "$name" "$GNUGO" --name-b gnugo --size 19 --games 10 --main-time 120 --byo-time 10 --byo-stones 5 ;;
     pachi19_*) run "$name" "$PACHI threads=2" --name-b pachi --size 19 --games 10 --main-time 120 --byo-time 10 --byo-stones 5 ;;
-    gnugo9_*) run "$name" "$GNUGO" --name-b gnugo --size 9 --games 10 --main-time 60 --byo-time 5 --byo-stones 5 ;;
-    pachi9_*) run "$name" "$PACHI threads=2" --name-b pachi --size 9 --games 10 --main-time 60 --byo-time 5 --byo-stones 5 ;;
+    gnugo9_*) run "$name" "$GNUGO" --name-b gnugo --size 9 --games ${GAMES:-10} --main-time 60 --byo-time 5 --byo-stones 5 ;;
+    pachi9_*) run "$name" "$PACHI threads=2" --name-b pachi --size 9 --games ${GAMES:-10} --main-time 60 --byo-time 5 --byo-stones 5 ;;
     *) echo "unknown match $name" >&2 ;;
     esac
 done

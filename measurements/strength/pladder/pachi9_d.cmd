@@ -1,0 +1,1 @@
+python3 /work/main/../shared/tools/match.py --black "/work/bin/korvi_cpu_pladder -g -t 2 --noponder" --white "/work/pachi/pachi/pachi threads=2" --name-a korvi --komi 7.5 --name-b pachi --size 9 --games 5 --main-time 60 --byo-time 5 --byo-stones 5 --sgf-dir measurements/strength/pladder/pachi9_d.sgf --stderr-dir measurements/strength/pladder/pachi9_d
