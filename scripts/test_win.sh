@@ -131,15 +131,27 @@ LEFT_OUT="$LEFT_OUT:NetworkTools.PredictListsTenMoves*:TimeStamp.DifferenceInCen
 LEFT_OUT="$LEFT_OUT:Genesplit.WritesTheFirstClearPositionOfEachGame"
 LEFT_OUT="$LEFT_OUT:Genesplit.ReaderFailuresEndTheCommand:Genetune.LoadsTheThreeSetsByNumberFromOne"
 LEFT_OUT="$LEFT_OUT:Genetune.OneTinyGenerationThenTheCompiledTablesAreBack"
-set +e
 # Fewer fuzz lines than on Linux: each captures the streams through temporary
 # files, which is slow under wine.
-(cd "$DIR/tests/win" && KORVI_FUZZ_LINES=500 timeout 600 wine korvi_tests_win.exe \
-  "--gtest_filter=-$LEFT_OUT") >"$DIR/smoke/unit.log" 2>&1
-status=$?
-set -e
+unit_tests() {
+  set +e
+  (cd "$DIR/tests/win" && KORVI_FUZZ_LINES=500 timeout 600 wine korvi_tests_win.exe \
+    "--gtest_filter=-$LEFT_OUT") >"$DIR/smoke/unit.log" 2>&1
+  status=$?
+  set -e
+  # A crash under wine's debugger can end with status 0: the summary line
+  # is what says the run went through.
+  grep -q '^\[  PASSED  \]' "$DIR/smoke/unit.log" || status=crashed
+}
+unit_tests
+if [ "$status" = crashed ]; then
+  # Seen once in several runs (a page fault inside wine); kept for reading.
+  cp "$DIR/smoke/unit.log" "$DIR/smoke/unit_crashed.log"
+  echo "note: the unit tests under wine ended without their summary (see $DIR/smoke/unit_crashed.log), run again"
+  unit_tests
+fi
 tail -n 3 "$DIR/smoke/unit.log"
-[ "$status" = 0 ] || fail "unit tests under wine failed (see $DIR/smoke/unit.log)"
+[ "$status" = 0 ] || fail "unit tests under wine failed, status $status (see $DIR/smoke/unit.log)"
 
 # The GTP transcripts of the Linux tests, against korvi_win.
 python3 scripts/win_transcripts.py "$EXE"
